@@ -1,0 +1,22 @@
+<?php
+// checkout.php - turns the posted cart into an order
+require_once 'db.php';
+
+function checkout($db, $customer, $lines)
+{
+    if (count($lines) == 0) {
+        return false;
+    }
+    $total = 0;
+    foreach ($lines as $line) {
+        $total += $line['quantity'] * $line['price'];
+    }
+    $stmt = $db->prepare('INSERT INTO orders (customer, total) VALUES (?, ?)');
+    $stmt->execute(array($customer, $total));
+    return $db->lastInsertId();
+}
+
+$lines = json_decode($_POST['cart'], true);
+$id = checkout($db, $_POST['customer'], $lines);
+echo $id ? "Order $id placed" : "Your cart is empty";
+?>
