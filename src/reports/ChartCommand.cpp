@@ -1,0 +1,222 @@
+#include "reports/ChartCommand.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace qvx {
+
+namespace {
+
+std::string number(uint32_t value) { return std::to_string(value); }
+
+constexpr uint32_t kDefaultBarColour = 0x2288FF20;
+
+// Total, FC, OV, OC, AI, DT, CM, CS.
+constexpr std::array<uint32_t, 8> kLabourColours = {0x0FF6BD40, 0xFFBC6F40, 0x0000FF40,
+                                                    0xA0C0F040, 0xD7D80140, 0x8BBA0040,
+                                                    0xC0C0C040, 0x30A06040};
+
+uint32_t shiftBytes(uint32_t colour, int delta) {
+  uint32_t result = colour & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int byte = static_cast<int>((colour >> shift) & 0xFF) + delta;
+    result |= static_cast<uint32_t>(std::clamp(byte, 0, 255)) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string chartFontPath() {
+  namespace fs = std::filesystem;
+  const fs::path tuffy = "/usr/share/fonts/truetype/tuffy/Tuffy.ttf";
+  std::error_code error;
+  if (fs::exists(tuffy, error)) return tuffy.string();
+  std::vector<std::string> found;
+  for (fs::recursive_directory_iterator it("/usr/share/fonts", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string ext = it->path().extension().string();
+    if (ext == ".ttf" || ext == ".TTF") found.push_back(it->path().string());
+  }
+  if (found.empty()) return "Tuffy";
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
+
+uint32_t lightColour(uint32_t colour) { return shiftBytes(colour, 30); }
+uint32_t darkColour(uint32_t colour) { return shiftBytes(colour, -30); }
+
+std::string colourText(uint32_t colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%08X", colour);
+  return text;
+}
+
+void ChartCommand::beginChart(const std::string& backgroundPath) {
+  m_drawOpen = false;
+  m_command = " \"" + backgroundPath + "\" -type TrueColor -font \"" + m_fontPath + "\"";
+}
+
+void ChartCommand::openDraw() {
+  if (m_drawOpen) return;
+  append(" -draw \"");
+  m_drawOpen = true;
+}
+
+void ChartCommand::closeDraw() {
+  if (!m_drawOpen) return;
+  append("\"");
+  m_drawOpen = false;
+}
+
+void ChartCommand::drawLine(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2) {
+  openDraw();
+  append(" line " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
+}
+
+void ChartCommand::drawBar(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, uint32_t colour) {
+  closeDraw();
+  append(" -fill " + colourText(colour));
+  closeDraw();
+  append(" -stroke none");
+  openDraw();
+  append(" rectangle " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
+
+  closeDraw();
+  append(" -strokewidth " + number(1));
+  closeDraw();
+  append(" -stroke " + colourText(lightColour(colour)));
+  drawLine(x1, y1, x1, y2);
+  drawLine(x1, y1, x2, y1);
+
+  closeDraw();
+  append(" -stroke " + colourText(darkColour(colour)));
+  drawLine(x2, y1, x2, y2);
+  drawLine(x1, y2, x2, y2);
+}
+
+void ChartCommand::drawBarChart(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                                uint32_t gap, uint32_t labelColour, uint32_t pointSize,
+                                const std::vector<uint32_t>& values,
+                                const std::vector<uint32_t>& colours) {
+  const uint32_t count = static_cast<uint32_t>(values.size());
+  if (count == 0) return;
+  const uint32_t max = *std::max_element(values.begin(), values.end());
+  const uint32_t width = (right - gap * (count + 1) - left) / count;
+  const uint32_t height = (bottom - top) * 90 / 100 - pointSize;
+  const uint32_t base = top + ((bottom - top - height) >> 1);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t x = left + gap + i * (gap + width);
+    const uint32_t colour = i < colours.size() ? colours[i] : kDefaultBarColour;
+    const uint32_t value = values[i];
+    const uint32_t bar = value == 0 ? 0 : height / (max / value);
+    const uint32_t barTop = base + height - bar;
+    drawBar(x, barTop, x + width, base + height, colour);
+
+    closeDraw();
+    append(" -stroke none");
+    closeDraw();
+    append(" -fill " + colourText(labelColour));
+    closeDraw();
+    append(" -pointsize " + number(pointSize));
+    openDraw();
+    append(" text " + number(x) + "," + number(barTop - 2) + " '" +
+           std::to_string(static_cast<int32_t>(value)) + "'");
+  }
+}
+
+void ChartCommand::finish(const std::string& outputPath) {
+  closeDraw();
+  append(" \"" + outputPath + "\"");
+}
+
+std::vector<std::string> splitCommandText(const std::string& text) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+      continue;
+    }
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) arguments.push_back(current);
+      current.clear();
+      any = false;
+      continue;
+    }
+    current += c;
+    any = true;
+  }
+  if (any) arguments.push_back(current);
+  return arguments;
+}
+
+bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                int waitMs) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return false;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;  // left running
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool runChart(const ChartCommand& command) {
+  return runProgram("convert", splitCommandText(command.text()), 60000);
+}
+
+ChartCommand labourChartCommand(const std::string& outputPath, const std::string& backgroundPath,
+                                const std::vector<uint32_t>& minutes, const std::string& fontPath) {
+  ChartCommand command(fontPath);
+  command.beginChart(backgroundPath);
+  const std::vector<uint32_t> colours(kLabourColours.begin(), kLabourColours.end());
+  command.drawBarChart(12, 10, 307, 119, 10, 0x90909000, 10, minutes, colours);
+  command.finish(outputPath);
+  return command;
+}
+
+bool writeLabourChartPicture(const std::string& outputPath, const std::string& backgroundPath,
+                             const std::vector<uint32_t>& minutes) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::remove(outputPath, error);
+  const fs::path folder = fs::path(outputPath).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, error);
+  return runChart(labourChartCommand(outputPath, backgroundPath, minutes, chartFontPath()));
+}
+
+}  // namespace qvx
