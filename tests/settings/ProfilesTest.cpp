@@ -269,3 +269,29 @@ TEST(Profiles, ListShowsProfileFilesByName)
 
 } // namespace
 } // namespace qvx
+
+namespace qvx {
+namespace {
+
+// The shipped working profile carries the work-week keys, so that they can be edited in the
+// settings editor (which shows only the keys a file holds); loading it gives the defaults.
+TEST(Profiles, ShippedDefaultHoldsTheDefaultsAndTheWorkWeek)
+{
+    const std::string shipped = QVX_SOURCE_DIR "/data/Settings/";
+    EstimationSettings s;
+    s.Work_days_per_week = 1.0;
+    s.Work_minutes_per_day = 1;
+    s.QualityGuarantee = 4;
+    ASSERT_TRUE(LoadProfile(s, shipped, DefaultProfileName));
+    EXPECT_EQ(s.Work_days_per_week, 5.0);
+    EXPECT_EQ(s.Work_minutes_per_day, 300);
+    EXPECT_EQ(s.QualityGuarantee, 0);
+    EXPECT_FALSE(s.DifferentialMode);
+    EXPECT_TRUE(s.ProjectFolder.empty());
+    std::string days;
+    EXPECT_EQ(ReadProfileValue(shipped + "Default.ini", "Work_days_per_week", days), 3u);
+    EXPECT_EQ(days, "5.0");
+}
+
+} // namespace
+} // namespace qvx
