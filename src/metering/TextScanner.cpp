@@ -253,7 +253,7 @@ bool Scan::run()
 
     const std::size_t n = m_in.Text.size();
     for (std::size_t p = 0; p < n; ++p) {
-        if (m_in.StopFlag && *m_in.StopFlag)
+        if (m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed) != 0)
             return false;
         Char c;
         c.pos = p;
@@ -263,7 +263,8 @@ bool Scan::run()
         c.next = c.hasNext ? m_in.Text[p + 1] : 0;
         c.blank = isBlank(c.ch);
         if (m_in.Progress)
-            *m_in.Progress = static_cast<int32_t>((static_cast<uint64_t>(p) * 200 + n) / (2 * n));
+            m_in.Progress->store(static_cast<int32_t>((static_cast<uint64_t>(p) * 200 + n) / (2 * n)),
+                                 std::memory_order_relaxed);
         if (c.ch == 0)
             break;
         if (!c.blank)

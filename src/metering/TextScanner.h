@@ -4,6 +4,7 @@
 #include "metering/Language.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -62,8 +63,8 @@ struct ScanInput {
     const ChangeLabelLookup* Changes = nullptr;
     const KeywordLookup* Keywords = nullptr;
     HereDocMatcher* HereDoc = nullptr;
-    const volatile uint8_t* StopFlag = nullptr;
-    volatile int32_t* Progress = nullptr;
+    const std::atomic<uint8_t>* StopFlag = nullptr; ///< the walk stops when it is set
+    std::atomic<int32_t>* Progress = nullptr;       ///< receives the percentage walked
 };
 
 /// The scanner's results for one version.

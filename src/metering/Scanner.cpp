@@ -1,0 +1,133 @@
+#include "metering/Scanner.h"
+
+#include "metering/FileMetrics.h"
+#include "metering/KeywordSet.h"
+#include "metering/TextScanner.h"
+#include "metering/TokenMatcher.h"
+#include "metering/VersionState.h"
+#include "metering/Vocabulary.h"
+#include "text/SourcePair.h"
+
+#include <vector>
+
+namespace qvx {
+
+namespace {
+
+class PairChanges final : public ChangeLabelLookup {
+public:
+    PairChanges(const SourcePair& pair, bool isCurrent) : m_pair(pair), m_isCurrent(isCurrent) {}
+
+    bool duplicateCount(int32_t label, uint32_t& count) const override
+    {
+        const auto duplicates = m_pair.duplicateCount(label);
+        if (!duplicates)
+            return false;
+        count = static_cast<uint32_t>(*duplicates);
+        return true;
+    }
+
+    bool otherSideLength(int32_t label, int32_t& length) const override
+    {
+        const auto block = m_pair.findBlock(label);
+        if (!block)
+            return false;
+        length = m_isCurrent ? block->oldLength : block->currentLength;
+        return true;
+    }
+
+private:
+    const SourcePair& m_pair;
+    bool m_isCurrent;
+};
+
+class KeywordsOf final : public KeywordLookup {
+public:
+    explicit KeywordsOf(const KeywordSet& keywords) : m_keywords(keywords) {}
+    bool isKeyword(std::u16string_view word) const override { return m_keywords.Contains(word); }
+
+private:
+    const KeywordSet& m_keywords;
+};
+
+// The closing identifier of a here-document, matched like any plain, case-sensitive token.
+class HereDocPattern final : public HereDocMatcher {
+public:
+    void start(std::u16string_view closer) override
+    {
+        m_pattern = TokenPattern{};
+        m_pattern.Text.assign(closer);
+    }
+    bool step(char16_t ch) override { return Step(m_pattern, ch) != StepResult::NoMatch; }
+
+private:
+    TokenPattern m_pattern;
+};
+
+bool stopRequested(const ScanTools& tools)
+{
+    return tools.StopFlag && tools.StopFlag->load(std::memory_order_relaxed) != 0;
+}
+
+} // namespace
+
+bool ScanVersion(ScanTools& tools, const SourcePair& pair, bool isCurrent, LanguageType language,
+                 FileMetrics* metrics, ChangeState& stateOut)
+{
+    if (!metrics || metrics->Path.empty())
+        return false;
+    TokenMatcher& matcher = tools.Matcher;
+    matcher.SetContext(tools.Progress, tools.StopFlag, DefaultWordChars);
+    if (stopRequested(tools))
+        return false;
+    if (language == LanguageType::Unknown)
+        language = LanguageOfPath(metrics->Path);
+    BuildKeywords(language, tools.Keywords);
+    BuildPatterns(language, matcher);
+
+    const std::u16string& text = isCurrent ? pair.currentText() : pair.oldText();
+    const std::u16string& otherText = isCurrent ? pair.oldText() : pair.currentText();
+    if (!matcher.MapText(text) || stopRequested(tools)) {
+        matcher.Reset();
+        return false;
+    }
+
+    std::vector<ScanToken> tokens;
+    tokens.reserve(matcher.Patterns().size());
+    for (const TokenPattern& pattern : matcher.Patterns())
+        tokens.push_back({static_cast<int32_t>(pattern.Code), pattern.Text == u"case" || pattern.Text == u"default"});
+
+    const PairChanges changes(pair, isCurrent);
+    const KeywordsOf keywords(tools.Keywords);
+    HereDocPattern hereDoc;
+    ScanInput input;
+    input.Text = text;
+    input.TokenMap = matcher.TokenMap();
+    input.Tokens = tokens;
+    input.Labels = isCurrent ? pair.currentLabels() : pair.oldLabels();
+    input.OtherTextEmpty = otherText.empty();
+    input.Loaded = isCurrent ? pair.currentLoaded() : pair.oldLoaded();
+    input.OtherLoaded = isCurrent ? pair.oldLoaded() : pair.currentLoaded();
+    input.Language = language;
+    input.Changes = &changes;
+    input.Keywords = &keywords;
+    input.HereDoc = &hereDoc;
+    input.StopFlag = tools.StopFlag;
+    input.Progress = tools.Progress;
+
+    ScanOutput output;
+    const bool finished = ScanText(input, output);
+    for (std::size_t b = 0; b < ScannedBlockCount; ++b) {
+        MetricsBlock& block = metrics->Blocks[b];
+        block = MetricsBlock{};
+        block.Counts = output.Blocks[b];
+    }
+    metrics->CharSum = static_cast<int32_t>(static_cast<uint32_t>(metrics->CharSum) + static_cast<uint32_t>(output.CharSum));
+    matcher.Reset();
+    if (!finished)
+        return false;
+    stateOut = DecideVersionState(*metrics, input.Loaded, input.OtherLoaded, output.UnchangedRuns, output.ChangedRuns);
+    return true;
+}
+
+} // namespace qvx
