@@ -37,8 +37,9 @@ void RunCases(const std::vector<ScanCase>& cases)
         ASSERT_TRUE(scanned.Ok);
         for (const BlockCounts& block : c.Blocks)
             ExpectBlock(scanned, block, c.Name);
-        if (c.State)
+        if (c.State) {
             EXPECT_EQ(scanned.State, *c.State);
+        }
     }
 }
 
@@ -194,8 +195,9 @@ TEST(Scanner, MarkupAroundEmbeddedCode)
             {SLOC, 1}, {LINES, 1}}}}},
         {"HTML without script", Lang::Html, u"<p>hi</p>\n", std::nullopt,
          {{WholeBlock, {{NONCODE_CHARS, 10}, {TOTAL_CHARS, 10}, {CODE_CHARS, 0}, {SLOC, 0}, {LINES, 1}}}}},
+        // The blank ends the opener; the ">" after it is already code.
         {"HTML script element with a blank", Lang::Html, u"<script >a = 1;</script>\n", std::nullopt,
-         {{WholeBlock, {{NONCODE_CHARS, 2}, {TOTAL_CHARS, 9}, {CODE_CHARS, 6}, {LLOC, 1}, {ASSIGNMENTS, 1}}}}},
+         {{WholeBlock, {{NONCODE_CHARS, 2}, {TOTAL_CHARS, 10}, {CODE_CHARS, 7}, {LLOC, 1}, {ASSIGNMENTS, 1}}}}},
         {"bare HTML script tag opens no code", Lang::Html, u"<script>a = 1;</script>\n", std::nullopt,
          {{WholeBlock, {{NONCODE_CHARS, 24}, {TOTAL_CHARS, 24}, {CODE_CHARS, 0}, {LLOC, 0}}}}},
     });
