@@ -1,5 +1,6 @@
 #include "settings/Log.h"
 
+#include "foundation/TextFormat.h"
 #include "settings/Utf8Text.h"
 #include "text/TextFile.h"
 
@@ -50,6 +51,12 @@ std::u16string LogEntry(std::u16string_view date, std::u16string_view time, std:
     entry += u": ";
     entry += message;
     return entry;
+}
+
+void LogMessage(const std::string& projectFolder, std::u16string_view message)
+{
+    const DateTime now = localNow();
+    WriteLogText(projectFolder, LogEntry(todayText(now), nowTimeText(now), message));
 }
 
 } // namespace qvx

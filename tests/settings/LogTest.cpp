@@ -47,3 +47,21 @@ TEST(Log, UnwritableLogIsSkippedSilently)
 
 } // namespace
 } // namespace qvx
+
+#include "foundation/TextFormat.h"
+
+namespace qvx {
+namespace {
+
+TEST(Log, MessageCarriesTheLocalDateAndTime)
+{
+    setLocalClock([] { return DateTime{2026, 3, 3, 9, 5, 7}; });
+    TempFolder project;
+    LogMessage(project.path(), u"Old Version folder does not exist.");
+    setLocalClock(nullptr);
+    EXPECT_EQ(readBytes(project / ".QVXReports/quorvex_log.txt"),
+              "\n2026-03-03  9:05:07: Old Version folder does not exist.\r\n");
+}
+
+} // namespace
+} // namespace qvx
