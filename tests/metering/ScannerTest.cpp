@@ -82,6 +82,16 @@ TEST(Scanner, OperatorsWordsAndNumbers)
          {{WholeBlock, {{UNIQUE_CODE_WORDS, 1}, {NUMERIC_CONSTANTS, 1}}}}},
         {"header words are not counted", Lang::CHeader, u"x = a;\n", std::nullopt,
          {{WholeBlock, {{UNIQUE_CODE_WORDS, 0}, {CODE_WORDS, 0}, {ASSIGNMENTS, 1}}}}},
+        {"volatile is a storage token in C", Lang::C, u"volatile x;\n", std::nullopt,
+         {{WholeBlock, {{UNIQUE_CODE_WORDS, 1}, {CODE_WORDS, 0}}}}},
+        {"volatile is a keyword word in C++", Lang::Cpp, u"volatile x;\n", std::nullopt,
+         {{WholeBlock, {{UNIQUE_CODE_WORDS, 1}, {CODE_WORDS, 1}}}}},
+        {"PHP keywords are kept out of distinct words in any case", Lang::Php, u"<?php $x = WHILE;\n", std::nullopt,
+         {{WholeBlock, {{UNIQUE_CODE_WORDS, 2}, {CODE_WORDS, 1}, {LOOPS, 0}}}}},
+        {"dot is member access in Java", Lang::Java, u"a.b;\n", std::nullopt,
+         {{WholeBlock, {{MEMBER_ACCESSES, 1}, {ASSIGNMENTS, 0}}}}},
+        {"dot is data transfer in PHP", Lang::Php, u"<?php a.b;\n", std::nullopt,
+         {{WholeBlock, {{MEMBER_ACCESSES, 0}, {ASSIGNMENTS, 1}}}}},
         {"a marker in code is a word in C", Lang::C, u"TODO = 1;\n", std::nullopt,
          {{WholeBlock, {{UNIQUE_CODE_WORDS, 1}}}}},
         {"a marker in code is a token in the unknown language", Lang::Unknown, u"TODO = 1;\n", std::nullopt,
@@ -255,6 +265,25 @@ TEST(Scanner, ChangeClassesOfAComparedVersion)
         {"a new comment is not commented-out code", Lang::C, u"x = 1;\n// note\n", u"x = 1;\n",
          {{WholeBlock, {{SLCOMMENTS, 1}, {COMMENTED_OUT_SLCOMMENTS, 0}}}}},
     });
+}
+
+TEST(Scanner, LongWordsAndStatementsAreComparedByTheirBeginning)
+{
+    ScanHarness harness;
+    const std::u16string stem(999, u'w');
+    // Two words that differ only after their first 999 units are one distinct word.
+    const Scanned words = harness.scanCurrent(stem + u"x = " + stem + u"y;\n", Lang::C);
+    ASSERT_TRUE(words.Ok);
+    EXPECT_EQ(words.whole(UNIQUE_CODE_WORDS), 1u);
+    EXPECT_EQ(words.whole(CODE_WORDS), 1u);
+
+    // Two statements that differ only after their first 5000 units are repeats.
+    std::u16string statement;
+    for (int i = 0; i < 1300; ++i)
+        statement += u"a+b+";
+    const Scanned statements = harness.scanCurrent(statement + u"c;\n" + statement + u"d;\n", Lang::C);
+    ASSERT_TRUE(statements.Ok);
+    EXPECT_EQ(statements.count(DuplicateBlock, LLOC), 1u);
 }
 
 TEST(Scanner, OldVersionHoldsTheDeletedText)
