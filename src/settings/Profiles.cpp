@@ -198,6 +198,8 @@ std::u16string ProfileNameProblem(std::string_view name)
 
 std::string ProfileFilePath(const std::string& settingsFolder, std::string_view name)
 {
+    if (settingsFolder.empty())
+        return {};
     std::string path = settingsFolder;
     if (!path.empty() && path.back() != '/')
         path += '/';
@@ -221,7 +223,8 @@ bool LoadProfile(EstimationSettings& settings, const std::string& settingsFolder
     settings.CurrencyText.clear();
 
     IniStore ini;
-    const bool loaded = ini.load(ProfileFilePath(settingsFolder, name));
+    const std::string file = ProfileFilePath(settingsFolder, name);
+    const bool loaded = !file.empty() && ini.load(file);
 
     readText(ini, "ProjectFolder", settings.ProjectFolder);
     readText(ini, "OldVersionFolder", settings.OldVersionFolder);
@@ -257,6 +260,8 @@ bool SaveProfile(const EstimationSettings& settings, const std::string& settings
     }
 
     const std::string file = ProfileFilePath(settingsFolder, name);
+    if (file.empty())
+        return false;
     IniStore ini = loadedStore(file);
     ini.setValue(ProfileSection, "ProjectFolder", settings.ProjectFolder);
     ini.setValue(ProfileSection, "CostPerHour", utf16ToUtf8(settings.CostPerHour));

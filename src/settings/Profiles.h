@@ -38,7 +38,8 @@ bool WriteProfileValue(const std::string& file, std::string_view key, std::int32
 /// "/" or a NUL character.
 std::u16string ProfileNameProblem(std::string_view name);
 
-/// The file of a profile: the settings folder, the name and ".ini".
+/// The file of a profile: the settings folder, the name and ".ini". Empty when the settings
+/// folder is unknown (empty): profiles are then neither read nor written.
 std::string ProfileFilePath(const std::string& settingsFolder, std::string_view name);
 
 /// Finds a compare tool when a loaded profile names none; returns the command or empty.

@@ -255,6 +255,19 @@ TEST(Profiles, RefusedNamesWriteAndReadNothing)
     EXPECT_TRUE(ProfileNameProblem("..hidden").empty());
 }
 
+TEST(Profiles, UnknownSettingsFolderReadsAndWritesNothing)
+{
+    TempFolder cwd;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    EstimationSettings s = customised();
+    EXPECT_FALSE(SaveProfile(s, "", DefaultProfileName));
+    EXPECT_FALSE(LoadProfile(s, "", DefaultProfileName));
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+    EXPECT_EQ(s.ProjectFolder, "/home/dave/stock/");
+}
+
 TEST(Profiles, ListShowsProfileFilesByName)
 {
     TempFolder settingsFolder;
