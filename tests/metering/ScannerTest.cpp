@@ -149,6 +149,8 @@ TEST(Scanner, CommentsTheirQualityAndMarkers)
          {{WholeBlock,
            {{MLCOMMENTS, 1}, {HQMLCOMMENTS, 1}, {MLCOMMENT_TEXT_CHARS, 13}, {MLCOMMENT_CHARS, 17},
             {TOTAL_CHARS, 20}, {CODE_CHARS, 1}, {SLOC, 0}}}}},
+        {"empty block comment", Lang::C, u"/**/ x;\n", std::nullopt,
+         {{WholeBlock, {{MLCOMMENTS, 1}, {MLCOMMENT_CHARS, 0}, {HQMLCOMMENTS, 0}, {LLOC, 1}, {TOTAL_CHARS, 6}}}}},
         {"block comment over lines after code", Lang::C, u"x = 1; /* first\nsecond */ y = 2;\n", std::nullopt,
          {{WholeBlock, {{MLCOMMENTS, 1}, {HQMLCOMMENTS, 1}, {LINES, 2}, {SLOC, 2}, {LLOC, 2}}}}},
         {"unclosed block comment", Lang::C, u"x = 1; /* open\nstill\n", std::nullopt,
