@@ -4,6 +4,8 @@
 #include "settings/Utf8Text.h"
 #include "text/TextFile.h"
 
+#include <mutex>
+
 namespace qvx {
 
 std::string ReportRootFolder(const std::string& projectFolder)
@@ -23,6 +25,11 @@ std::string LogFilePath(const std::string& projectFolder)
 
 void WriteLogText(const std::string& projectFolder, std::u16string_view text)
 {
+    // The window and the analysis worker both log. A log file is held exclusively while it is
+    // written and a second open fails at once, so the two take turns here instead of one entry
+    // being dropped.
+    static std::mutex turn;
+    const std::lock_guard<std::mutex> lock(turn);
     const std::string root = ReportRootFolder(projectFolder);
     if (!createFolderPath(root))
         return;

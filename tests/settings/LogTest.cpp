@@ -65,3 +65,29 @@ TEST(Log, MessageCarriesTheLocalDateAndTime)
 
 } // namespace
 } // namespace qvx
+
+#include <algorithm>
+#include <thread>
+
+namespace qvx {
+namespace {
+
+TEST(Log, TwoThreadsLoggingAtOnceLoseNoEntry)
+{
+    TempFolder project;
+    auto writeMany = [&](char16_t mark) {
+        for (int i = 0; i < 200; ++i)
+            WriteLogText(project.path(), std::u16string(1, mark));
+    };
+    std::thread window(writeMany, u'w');
+    std::thread worker(writeMany, u'a');
+    window.join();
+    worker.join();
+    const std::string log = readBytes(project / ".QVXReports/quorvex_log.txt");
+    EXPECT_EQ(log.size(), 400u * 3u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), 'w'), 200);
+    EXPECT_EQ(std::count(log.begin(), log.end(), 'a'), 200);
+}
+
+} // namespace
+} // namespace qvx
