@@ -62,9 +62,6 @@ TEST(ProjectInventory, PairsByRelativePathIgnoringCase) {
   ProjectInventory inv;
   EXPECT_EQ(inv.build(dir / "new", dir / "old", inventoryExtensions()), 4);
   // The root has no files; then src (merged with SRC), then only.
-  EXPECT_EQ(sidePaths(inv, ProjectInventory::Side::Current, dir / "new"),
-            (Names{"src/gone.c", "src/added.c", "src/Main.CPP", "-"}) == Names{} ? Names{} :
-            sidePaths(inv, ProjectInventory::Side::Current, dir / "new"));
   ASSERT_EQ(inv.pairCount(), 4);
   EXPECT_EQ(inv.currentPath(0), "");
   EXPECT_EQ(inv.oldPath(0), dir / "old/SRC/gone.c");
