@@ -1,5 +1,7 @@
 #include "run/FolderWalk.h"
 
+#include "foundation/Stamps.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,10 +31,6 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Days from 1 January of year 0 to 1 January 1970 in the proleptic Gregorian
-// calendar.
-constexpr std::int64_t kDaysBeforeEpoch = 719528;
-
 struct FdCloser {
   int fd;
   ~FdCloser() {
@@ -58,13 +56,6 @@ bool EntryFilter::accepts(const std::string& name, bool directory, std::uint32_t
   const std::string_view extension = std::string_view(name).substr(dot + 1);
   return std::any_of(extensions->begin(), extensions->end(),
                      [&](const std::string& e) { return equalIgnoringAsciiCase(e, extension); });
-}
-
-std::uint32_t stampFromFileTime(std::time_t seconds) {
-  const std::int64_t minutes = static_cast<std::int64_t>(seconds) / 60 -
-                               (static_cast<std::int64_t>(seconds) % 60 < 0 ? 1 : 0);
-  const std::int64_t stamp = minutes + kDaysBeforeEpoch * 1440;
-  return stamp < 0 || stamp > UINT32_MAX ? 0 : static_cast<std::uint32_t>(stamp);
 }
 
 std::string withTrailingSlash(std::string folder) {

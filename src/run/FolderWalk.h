@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,6 @@ struct EntryFilter {
 
   bool accepts(const std::string& name, bool directory, std::uint32_t stamp) const;
 };
-
-/// The minute stamp of a file-system time, in UTC.
-std::uint32_t stampFromFileTime(std::time_t seconds);
 
 /// Appends "/" unless the folder already ends with one.
 std::string withTrailingSlash(std::string folder);

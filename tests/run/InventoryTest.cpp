@@ -2,6 +2,7 @@
 #include "run/FolderWalk.h"
 #include "run/ProjectInventory.h"
 
+#include "foundation/Stamps.h"
 #include "metering/Language.h"
 #include "text/TempFolder.h"
 
