@@ -1,0 +1,235 @@
+#include "reports/ReportSet.h"
+
+#include "foundation/Arithmetic.h"
+#include "reports/ChartCommand.h"
+#include "settings/EstimationSettings.h"
+#include "text/TextFile.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace qvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KnownReportRow {
+  const char* normal;
+  const char* differential;
+};
+
+constexpr KnownReportRow kKnownReports[KnownReportCount] = {
+    {"Normal/Overwritten/Quorvex_Summary.htm", "Differential/Overwritten/Quorvex_Differential_Summary.htm"},
+    {"Common/Overwritten/Quorvex_Reference.htm", "Common/Overwritten/Quorvex_Reference.htm"},
+    {"Common/Overwritten/Quorvex_Productivity.xls", "Common/Overwritten/Quorvex_Productivity.xls"},
+    {"Common/Overwritten/Development_Budget_Plan.xls", "Common/Overwritten/Development_Budget_Plan.xls"},
+    {"Cumulative/Appended/Quorvex_Cumulative_Differential_History.xls",
+     "Cumulative/Appended/Quorvex_Cumulative_Differential_History.xls"},
+    {"Common/Overwritten/Quorvex_Total_Time.html", "Differential/Overwritten/Quorvex_Differential_Time.html"},
+    {"Common/Overwritten/Quorvex_Total_Time.csv", "Differential/Overwritten/Quorvex_Differential_Time.csv"},
+    {"Common/Overwritten/Quorvex_Total_Quality.html", "Differential/Overwritten/Quorvex_Differential_Quality.html"},
+    {"Common/Overwritten/Quorvex_Total_Quality.csv", "Differential/Overwritten/Quorvex_Differential_Quality.csv"},
+    {"Common/Overwritten/Quorvex_Total_Metrics.html", "Differential/Overwritten/Quorvex_Differential_Metrics.html"},
+    {"Common/Overwritten/Quorvex_Total_Metrics.csv", "Differential/Overwritten/Quorvex_Differential_Metrics.csv"},
+};
+
+// The known report each when-done action opens, and whether in the spreadsheet program.
+struct ActionRow {
+  int action;
+  KnownReport report;
+  bool spreadsheet;
+};
+
+constexpr ActionRow kActions[] = {
+    {2, KnownReport::Summary, false},          {3, KnownReport::Summary, true},
+    {4, KnownReport::TimeDetailHtml, false},   {5, KnownReport::TimeDetailHtml, true},
+    {6, KnownReport::TimeDetailCsv, true},     {7, KnownReport::QualityHtml, false},
+    {8, KnownReport::QualityHtml, true},       {9, KnownReport::QualityCsv, true},
+    {10, KnownReport::MetricsHtml, false},     {11, KnownReport::MetricsHtml, true},
+    {12, KnownReport::MetricsCsv, true},       {13, KnownReport::Productivity, true},
+    {14, KnownReport::BudgetPlan, true},       {15, KnownReport::ReferenceModels, false},
+    {16, KnownReport::CumulativeHistory, true},
+};
+
+constexpr int kExitAction = 17;
+
+std::string withSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Every file below `folder` (hidden names included) as a path relative to it, sorted.
+std::vector<std::string> listFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return files;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) files.push_back(fs::relative(it->path(), folder, error).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool isDifferential(AnalysisType type) { return type != AnalysisType::Normal; }
+
+void startDetached(const std::string& program, const std::string& argument) {
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (!folder.empty() && fileExists(std::string(folder) + "/" + program)) return true;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string reportRoot(const std::string& projectFolder) {
+  return withSlash(projectFolder) + ".QVXReports/";
+}
+
+std::string_view knownReportRelativePath(int code, AnalysisType type) {
+  if (code < 0 || code >= KnownReportCount) return {};
+  return isDifferential(type) ? kKnownReports[code].differential : kKnownReports[code].normal;
+}
+
+std::string knownReportPath(const std::string& root, int code, AnalysisType type) {
+  const std::string_view relative = knownReportRelativePath(code, type);
+  if (relative.empty()) return {};
+  return withSlash(root) + std::string(relative);
+}
+
+ReportSet::ReportSet(ReportEngine& engine, std::string templateFolder, std::string reportRoot,
+                     ReportSetObserver* observer, StopRequest stop)
+    : m_engine(engine),
+      m_templateFolder(withSlash(std::move(templateFolder))),
+      m_reportRoot(withSlash(std::move(reportRoot))),
+      m_observer(observer),
+      m_stop(std::move(stop)) {}
+
+void ReportSet::status(std::u16string_view line) {
+  if (m_observer) m_observer->status(line);
+}
+
+void ReportSet::progress(int percent) {
+  if (m_observer) m_observer->progress(percent);
+}
+
+bool ReportSet::generateKind(const std::string& templateKindFolder,
+                             const std::string& reportKindFolder, const ReportFileList& files) {
+  const std::string templates = withSlash(templateKindFolder);
+  const std::string reports = withSlash(reportKindFolder);
+  const std::vector<std::string> overwritten = listFiles(templates + "Overwritten");
+  const std::vector<std::string> appended = listFiles(templates + "Appended");
+  const std::int64_t whole = static_cast<std::int64_t>(overwritten.size() + appended.size() + 1);
+
+  for (const std::string& name : overwritten) {
+    const fs::path target = fs::path(reports + "Overwritten") / name;
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (!fs::copy_file(fs::path(templates + "Overwritten") / name, target,
+                       fs::copy_options::overwrite_existing, error)) {
+      break;  // what was copied so far is still filled in
+    }
+  }
+
+  bool ok = true;
+  const std::vector<std::string> existing = listFiles(reports + "Overwritten");
+  for (size_t i = 0; i < existing.size(); ++i) {
+    if (stopped()) return false;
+    progress(static_cast<int>(percent(static_cast<double>(i), static_cast<double>(whole))));
+    if (!m_engine.generateInPlace(reports + "Overwritten/" + existing[i], &files)) ok = false;
+  }
+  for (size_t j = 0; j < appended.size(); ++j) {
+    if (stopped()) return false;
+    progress(static_cast<int>(percent(static_cast<double>(existing.size() + j), static_cast<double>(whole))));
+    if (!m_engine.appendReport(templates + "Appended/" + appended[j], reports + "Appended/" + appended[j])) {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool ReportSet::generateReportSet(AnalysisType type, const ReportFileList& files) {
+  if (stopped()) return false;
+  const auto kind = [&](const char* name) {
+    return generateKind(m_templateFolder + name, m_reportRoot + name, files);
+  };
+  status(u"  Common\r\n");
+  if (!kind("Common") || stopped()) return false;
+  bool ok = true;
+  if (isDifferential(type)) {
+    status(u"  Differential\r\n");
+    ok = kind("Differential");
+    if (type == AnalysisType::DifferentialCumulative) {
+      status(u"  Cumulative\r\n");
+      ok = kind("Cumulative") && ok;
+    }
+  } else {
+    status(u"  Normal\r\n");
+    ok = kind("Normal");
+  }
+  status(ok ? u"  OK\r\n" : u"  Some failed!\r\n");
+  return ok;
+}
+
+void runWhenDoneAction(int action, const WhenDoneState& state, ReportOpener& opener) {
+  if (state.HasResults && !state.ReportRoot.empty() && createFolderPath(state.ReportRoot)) {
+    if (action == 1) opener.openWithDesktop(withSlash(state.ReportRoot));
+    if (state.ReportsSucceeded) {
+      for (const ActionRow& row : kActions) {
+        if (row.action != action) continue;
+        if (row.report == KnownReport::CumulativeHistory && !state.OldIsAutoBackup) break;
+        const std::string path = knownReportPath(state.ReportRoot, static_cast<int>(row.report), state.Type);
+        if (row.spreadsheet) {
+          opener.openInSpreadsheet(path);
+        } else {
+          opener.openWithDesktop(path);
+        }
+        break;
+      }
+    }
+  }
+  if (action == kExitAction || state.ExitWhenDone) opener.requestClose();
+}
+
+void DesktopReportOpener::openWithDesktop(const std::string& path) { startDetached("xdg-open", path); }
+
+void DesktopReportOpener::openInSpreadsheet(const std::string& path) {
+  for (const char* program : {"localc", "libreoffice"}) {
+    if (!onPath(program)) continue;
+    if (std::string(program) == "libreoffice") {
+      char* argv[] = {const_cast<char*>(program), const_cast<char*>("--calc"),
+                      const_cast<char*>(path.c_str()), nullptr};
+      pid_t pid = 0;
+      if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+        return;
+      }
+      continue;
+    }
+    startDetached(program, path);
+    return;
+  }
+  openWithDesktop(path);
+}
+
+}  // namespace qvx
