@@ -1,5 +1,7 @@
 #include "settings/AppFolders.h"
 
+#include "foundation/PathText.h"
+#include "platform/Folders.h"
 #include "settings/EstimationSettings.h"
 #include "text/TextFile.h"
 
@@ -108,16 +110,38 @@ AppFolders InitAppFolders(EstimationSettings& settings, const std::string& progr
     return folders;
 }
 
-bool ResetTemplateFolder(AppFolders& folders, const std::function<bool(std::u16string_view)>& askYes,
-                         const std::string& documentsFolder)
+AppFolders InitAppFolders(EstimationSettings& settings)
+{
+    return InitAppFolders(settings, programFolder(), documentsFolder());
+}
+
+namespace {
+
+/// Copies the program's templates over the template folder in the documents folder, once the user
+/// has agreed. The documents folder is asked for only then, as it may have changed.
+bool resetTemplates(AppFolders& folders, const std::function<bool(std::u16string_view)>& askYes,
+                    const std::function<std::string()>& documents)
 {
     if (folders.TemplateFolder.empty() || !askYes || !askYes(ResetTemplatesQuestion))
         return false;
-    const std::string base = appBase(documentsFolder);
+    const std::string base = appBase(documents());
     if (base.empty())
         return false;
     folders.TemplateFolder = base + std::string(TemplatesFolderName) + "/";
     return SeedFolder(TemplatesFolderName, base, false, true, folders.ProgramFolder);
+}
+
+} // namespace
+
+bool ResetTemplateFolder(AppFolders& folders, const std::function<bool(std::u16string_view)>& askYes)
+{
+    return resetTemplates(folders, askYes, [] { return documentsFolder(); });
+}
+
+bool ResetTemplateFolder(AppFolders& folders, const std::function<bool(std::u16string_view)>& askYes,
+                         const std::string& documentsFolder)
+{
+    return resetTemplates(folders, askYes, [&] { return documentsFolder; });
 }
 
 } // namespace qvx

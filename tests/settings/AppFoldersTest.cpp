@@ -126,3 +126,48 @@ TEST(AppFolders, ResetAsksNothingWithoutATemplateFolder)
 
 } // namespace
 } // namespace qvx
+
+#include <cstdlib>
+#include <optional>
+
+namespace qvx {
+namespace {
+
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(AppFolders, DocumentsFolderFromTheEnvironmentComesFirst)
+{
+    TempFolder home;
+    const ScopedEnvironment documents("XDG_DOCUMENTS_DIR", home / "My Documents");
+    EstimationSettings settings;
+    const AppFolders folders = InitAppFolders(settings);
+    EXPECT_EQ(folders.SettingsFolder, home / "My Documents/Quorvex/Settings/");
+    EXPECT_EQ(folders.TemplateFolder, home / "My Documents/Quorvex/Templates/");
+    EXPECT_TRUE(fs::is_directory(folders.SettingsFolder));
+    EXPECT_TRUE(fs::is_directory(folders.TemplateFolder));
+    EXPECT_FALSE(folders.ProgramFolder.empty());
+    EXPECT_EQ(folders.ProgramFolder.back(), '/');
+}
+
+} // namespace
+} // namespace qvx
