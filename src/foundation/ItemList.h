@@ -63,7 +63,13 @@ public:
         m_cursor = index;
         return m_slots[std::size_t(index)].item;
     }
-    const T* get(int index) const { return const_cast<ItemList*>(this)->get(index); }
+    const T* get(int index) const
+    {
+        if (!valid(index))
+            return nullptr;
+        m_cursor = index;
+        return m_slots[std::size_t(index)].item;
+    }
     T* operator[](int index) { return get(index); }
 
     /// Copies the item at the index into `destination`; false for an empty or missing slot.
@@ -264,7 +270,7 @@ private:
     }
 
     std::vector<Slot> m_slots;
-    int m_cursor = -1;
+    mutable int m_cursor = -1;
     std::uint32_t m_insertions = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 
 namespace qvx {
 
@@ -137,7 +138,8 @@ void WideString::assignJoined(std::u16string_view a, std::u16string_view b, std:
 void WideString::append(std::u16string_view text)
 {
     sync();
-    if (text.data() >= m_text.data() && text.data() < m_text.data() + m_text.size() + 1) {
+    const std::less_equal<const char16_t*> notAfter;
+    if (notAfter(m_text.data(), text.data()) && notAfter(text.data(), m_text.data() + m_text.size())) {
         const std::u16string copy(text);
         m_text.append(copy);
         return;
