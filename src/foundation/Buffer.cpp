@@ -46,7 +46,8 @@ std::uint8_t* Buffer::insertGap(std::uint32_t position, std::uint32_t size)
         gap += position - m_length;
         position = m_length;
     }
-    if (gap > UINT32_MAX || !ensureFree(static_cast<std::uint32_t>(gap)))
+    // An empty buffer gets a block even for an empty gap, so the result is never a null success.
+    if (gap > UINT32_MAX || !ensureFree(std::max<std::uint32_t>(static_cast<std::uint32_t>(gap), m_data.empty() ? 1 : 0)))
         return nullptr;
     const auto g = static_cast<std::uint32_t>(gap);
     std::uint8_t* base = m_data.data();

@@ -34,6 +34,14 @@ TEST(Buffer, GrowthLeavesOneStepSpareAndKeepsFreeInStep)
     EXPECT_EQ(b.freeBytes(), 0u);
 }
 
+TEST(Buffer, EmptyInsertIntoAnEmptyBufferSucceeds)
+{
+    Buffer b;
+    EXPECT_NE(b.insert(0, 0, nullptr), nullptr);
+    EXPECT_EQ(b.length(), 0u);
+    EXPECT_NE(b.pointerAt(0), nullptr);
+}
+
 TEST(Buffer, EraseIsClampedAtTheEnd)
 {
     Buffer b;
