@@ -79,7 +79,7 @@ StepResult Step(TokenPattern& pattern, char16_t ch)
 }
 
 void TokenMatcher::SetContext(std::atomic<std::int32_t>* progress,
-                              const std::atomic<std::uint8_t>* stopFlag,
+                              const std::atomic<bool>* stopFlag,
                               std::u16string_view wordChars)
 {
     m_progress = progress;
@@ -132,7 +132,7 @@ bool TokenMatcher::MapText(std::u16string_view text)
     m_tokenMap.assign(length, NoToken);
 
     for (std::size_t i = 0; i < length; ++i) {
-        if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed) != 0)
+        if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed))
             return false;
         if (m_progress)
             m_progress->store(static_cast<std::int32_t>((i * 200 + length) / (2 * length)),

@@ -59,7 +59,7 @@ public:
 
     /// Stores the progress and stop pointers (either may be null) and, when `wordChars` is
     /// not empty, the word characters given to patterns registered afterwards.
-    void SetContext(std::atomic<std::int32_t>* progress, const std::atomic<std::uint8_t>* stopFlag,
+    void SetContext(std::atomic<std::int32_t>* progress, const std::atomic<bool>* stopFlag,
                     std::u16string_view wordChars = {});
 
     /// Sets the word characters given to patterns registered afterwards.
@@ -95,7 +95,7 @@ private:
     StepResult filteredStep(TokenPattern& pattern, char16_t ch) const;
 
     std::atomic<std::int32_t>* m_progress = nullptr;
-    const std::atomic<std::uint8_t>* m_stopFlag = nullptr;
+    const std::atomic<bool>* m_stopFlag = nullptr;
     std::vector<TokenPattern> m_patterns;
     std::u16string m_wordChars{DefaultWordChars};
     std::vector<std::int32_t> m_tokenMap;

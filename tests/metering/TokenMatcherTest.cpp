@@ -137,13 +137,13 @@ TEST(TokenMatcher, RejectsEmptyTextAndEmptyPattern)
 TEST(TokenMatcher, StopFlagAbortsThePassAndProgressIsPublished)
 {
     std::atomic<std::int32_t> progress{-1};
-    std::atomic<std::uint8_t> stop{0};
+    std::atomic<bool> stop{false};
     TokenMatcher matcher;
     matcher.SetContext(&progress, &stop);
     matcher.AddPattern(u"x", TokenCode::Keyword, false, true, ScanRegion::Code);
     ASSERT_TRUE(matcher.MapText(u"abcdefgh"));
     EXPECT_EQ(progress.load(), 88) << "7 * 100 / 8 rounded";
-    stop = 1;
+    stop = true;
     EXPECT_FALSE(matcher.MapText(u"abc"));
 }
 
