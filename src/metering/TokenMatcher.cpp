@@ -84,8 +84,24 @@ void TokenMatcher::SetContext(std::atomic<std::int32_t>* progress,
 {
     m_progress = progress;
     m_stopFlag = stopFlag;
+    m_stopByte = nullptr;
     if (!wordChars.empty())
         m_wordChars = wordChars;
+}
+
+void TokenMatcher::SetContext(std::atomic<std::int32_t>* progress,
+                              const std::atomic<std::uint8_t>* stopFlag,
+                              std::u16string_view wordChars)
+{
+    SetContext(progress, static_cast<const std::atomic<bool>*>(nullptr), wordChars);
+    m_stopByte = stopFlag;
+}
+
+bool TokenMatcher::stopRequested() const
+{
+    if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed))
+        return true;
+    return m_stopByte && m_stopByte->load(std::memory_order_relaxed) != 0;
 }
 
 bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool wholeWord,
@@ -132,7 +148,7 @@ bool TokenMatcher::MapText(std::u16string_view text)
     m_tokenMap.assign(length, NoToken);
 
     for (std::size_t i = 0; i < length; ++i) {
-        if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed))
+        if (stopRequested())
             return false;
         if (m_progress)
             m_progress->store(static_cast<std::int32_t>((i * 200 + length) / (2 * length)),
