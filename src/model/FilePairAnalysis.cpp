@@ -1,0 +1,92 @@
+#include "model/FilePairAnalysis.h"
+
+#include "metering/Analyzer.h"
+#include "metering/FileMetrics.h"
+#include "metering/Scanner.h"
+#include "model/ChangeStates.h"
+#include "model/TimeModel.h"
+#include "model/VersionMeasure.h"
+
+namespace qvx {
+namespace {
+
+bool stopRequested(const Analyzer& analyzer)
+{
+    return analyzer.StopFlag != nullptr && analyzer.StopFlag->load(std::memory_order_relaxed);
+}
+
+void countLanguage(std::array<std::uint32_t, LanguageCodeCount>& counts, LanguageType language)
+{
+    ++counts[static_cast<std::size_t>(language)];
+}
+
+} // namespace
+
+bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
+                     FileRecord& record, ProjectTotals& totals, bool differential)
+{
+    const bool hasCurrent = !record.Current.Path.empty();
+    const bool hasOld = !record.Old.Path.empty();
+    if (!hasCurrent && !hasOld)
+        return false;
+
+    SourcePair& pair = analyzer.Pair;
+    pair.setPrintableOnly(true);
+    pair.setTrimWhiteSpace(true);
+    pair.setBuildBlocks(true);
+    pair.setSortBlocks(true);
+    if (!pair.compare(record.Current.Path, record.Old.Path, true))
+        return false;
+
+    LanguageType language = languageOverride;
+    if (differential && hasOld) {
+        if (language == LanguageType::Unknown)
+            language = LanguageOfPath(record.Old.Path);
+        countLanguage(totals.OldFilesByLanguage, language);
+    }
+    if (hasCurrent) {
+        if (language == LanguageType::Unknown)
+            language = LanguageOfPath(record.Current.Path);
+        countLanguage(totals.CurrentFilesByLanguage, language);
+    }
+    record.Language = language;
+
+    // The scanner follows the stop request through the checks before each scan; the result of a
+    // scan itself is not a failure, so a scan cut short leaves partial counts that are measured.
+    ScanTools tools{analyzer.Matcher, analyzer.Keywords, nullptr, analyzer.Progress};
+    VersionStates states;
+    if (differential && hasOld) {
+        if (stopRequested(analyzer))
+            return false;
+        ScanVersion(tools, pair, false, language, &record.Old, states.Old);
+    }
+    if (hasCurrent) {
+        if (stopRequested(analyzer))
+            return false;
+        ScanVersion(tools, pair, true, language, &record.Current, states.Current);
+    }
+
+    if (differential) {
+        const std::uint32_t now = record.Current.FileTime;
+        const std::uint32_t then = record.Old.FileTime;
+        if (now != 0 && then != 0)
+            record.TimeSpan = now > then ? now - then : 0;
+        states = CorrectAcrossVersions(record, states);
+        record.State = hasCurrent ? states.Current : ChangeState::Deleted;
+    } else {
+        record.State = ChangeState::New;
+    }
+
+    analyzer.CodingWeights = CodingWeights();
+    analyzer.DebuggingWeights = DebuggingWeights();
+    analyzer.TestingWeights = TestingWeights();
+    analyzer.WeightSum = WeightSum();
+    RecomputeTimes(factors, record);
+
+    AccumulateMetrics(totals.Project.Current, record.Current);
+    AccumulateMetrics(totals.Project.Old, record.Old);
+    totals.Project.State = CombineState(totals.Project.State, record.State);
+    return true;
+}
+
+} // namespace qvx
