@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
 #include <string>
 
 namespace qvx {
@@ -151,6 +152,14 @@ std::int32_t SourcePair::oldLabel(std::int32_t index) const {
   return index >= 0 && index < oldLabelCount() ? m_oldLabels[static_cast<std::size_t>(index)] : 0;
 }
 
+void SourcePair::dropResults() {
+  m_currentLabels.clear();
+  m_oldLabels.clear();
+  m_diffBlocks.clear();
+  m_distinct.clear();
+  m_blockSlot.clear();
+}
+
 void SourcePair::resetResults() {
   m_currentLabels.assign(m_currentText.size(), 0);
   m_oldLabels.assign(m_oldText.size(), 0);
@@ -167,6 +176,19 @@ void SourcePair::resetResults() {
 
 bool SourcePair::compare(const std::string& currentPath, const std::string& oldPath,
                          bool allowMissing) {
+  try {
+    return loadAndCompare(currentPath, oldPath, allowMissing);
+  } catch (const std::bad_alloc&) {
+    // Texts or scratch tables larger than memory allows: the file fails.
+    m_currentText.clear();
+    m_oldText.clear();
+    dropResults();
+    return false;
+  }
+}
+
+bool SourcePair::loadAndCompare(const std::string& currentPath, const std::string& oldPath,
+                                bool allowMissing) {
   m_currentText.clear();
   m_oldText.clear();
   m_currentLoaded = m_oldLoaded = false;
@@ -187,7 +209,12 @@ bool SourcePair::compareTexts(std::u16string currentText, std::u16string oldText
   m_oldText = std::move(oldText);
   m_currentLoaded = !m_currentText.empty();
   m_oldLoaded = !m_oldText.empty();
-  return runComparison();
+  try {
+    return runComparison();
+  } catch (const std::bad_alloc&) {
+    dropResults();
+    return false;
+  }
 }
 
 bool SourcePair::runComparison() {
