@@ -103,7 +103,7 @@ private:
   bool stopRequested() const;
   void publishProgress(std::int64_t done, std::int64_t total) const;
   void resetResults();
-  void dropResults(); ///< frees nothing it needs memory for
+  void dropResults(); ///< empties the results without allocating
   bool loadAndCompare(const std::string& currentPath, const std::string& oldPath, bool allowMissing);
   bool runComparison();
 
