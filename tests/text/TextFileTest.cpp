@@ -89,16 +89,24 @@ TEST(TextFileRead, ReadsInPiecesAndTerminates) {
 
 TEST(TextFileRead, LargeFileCrossesReadChunks) {
   TempFolder dir;
-  std::string content;
-  for (int i = 0; i < 50000; ++i)
-    content += "line\r\n";
-  writeBytesTo(dir / "big.txt", content);
-  TextFile f;
-  ASSERT_TRUE(f.openRead(dir / "big.txt"));
-  std::u16string text;
-  ASSERT_EQ(f.readUnits(text, static_cast<std::size_t>(f.charCount())), 250000);
-  EXPECT_EQ(text.substr(0, 10), u"line\nline\n");
-  EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "utf16" : "8-bit");
+    std::string content = utf16 ? bytes({0xFF, 0xFE}) : std::string();
+    for (int i = 0; i < 50000; ++i)
+      for (char c : std::string("line\r\n")) {
+        content.push_back(c);
+        if (utf16)
+          content.push_back('\0');
+      }
+    writeBytesTo(dir / "big.txt", content);
+    TextFile f;
+    ASSERT_TRUE(f.openRead(dir / "big.txt"));
+    std::u16string text;
+    ASSERT_EQ(f.readUnits(text, static_cast<std::size_t>(f.charCount())), 250000);
+    EXPECT_EQ(text.substr(0, 10), u"line\nline\n");
+    EXPECT_EQ(text.substr(text.size() - 5), u"line\n");
+    EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
+  }
 }
 
 TEST(TextFileWrite, AppendLineWritesTextAndLineEnd) {
