@@ -2,6 +2,12 @@
 // bounded windows, first over lines, then over characters inside the changed
 // line regions. Written plainly, window by window; a faster form must give the
 // same labels.
+//
+// Measured (bench_text_compare, CPU time on a busy 2-core machine): identical
+// 10,000-line files 1.4 ms, one changed line in 10,000 lines 2.8 ms, a
+// 300-line function rewritten entirely 440 ms. The last is the character
+// comparison, which fills a whole window table for every step of one or a few
+// characters.
 
 #include "text/SourcePair.h"
 
