@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -25,6 +25,11 @@ ViewerWindow::ViewerWindow(ViewerSession& session, QString settingsPath, QWidget
   m_view->setObjectName(QStringLiteral("pageView"));
   layout->addWidget(m_view);
   resize(900, 700);
+
+  // Esc closes the window wherever the focus is, the web page included.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   connect(&session, &ViewerSession::pageRequested, this, &ViewerWindow::navigate);
   connect(&session, &ViewerSession::backgroundChanged, this, &ViewerWindow::setBackground);
@@ -71,14 +76,6 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     m_session.notifyClosed();
   }
   event->accept();
-}
-
-void ViewerWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void ViewerWindow::navigate(const QUrl& url) { m_view->load(url); }

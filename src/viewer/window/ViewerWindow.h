@@ -32,7 +32,6 @@ class ViewerWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void navigate(const QUrl& url);
