@@ -13,7 +13,7 @@ namespace qvx {
 /// folder trees (the automatic backup, the template folders).
 class FolderListing {
 public:
-  explicit FolderListing(const std::atomic<std::uint8_t>* stopRequest = nullptr) : m_stopRequest(stopRequest) {}
+  explicit FolderListing(const std::atomic<bool>* stopRequest = nullptr) : m_stopRequest(stopRequest) {}
 
   /// Clears the listing and collects the files of `folder` (and of its
   /// subfolders, depth first as they are met, when `recurse` is set). Names
@@ -52,7 +52,7 @@ private:
     return m_stopRequest != nullptr && m_stopRequest->load(std::memory_order_relaxed);
   }
 
-  const std::atomic<std::uint8_t>* m_stopRequest;
+  const std::atomic<bool>* m_stopRequest;
   InventoryStats m_stats;
   std::vector<InventoryEntry> m_entries;
   std::string m_root;

@@ -70,7 +70,7 @@ std::string folderOf(const std::string& path) {
 }
 
 void readFolder(const std::string& folder, const EntryFilter& filter,
-                const std::atomic<std::uint8_t>* stopRequest, std::vector<InventoryEntry>& out,
+                const std::atomic<bool>* stopRequest, std::vector<InventoryEntry>& out,
                 InventoryStats* stats) {
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0)

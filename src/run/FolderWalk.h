@@ -32,7 +32,7 @@ std::string withTrailingSlash(std::string folder);
 /// skipped. The stop request is tested before each entry. A folder that
 /// cannot be read adds nothing.
 void readFolder(const std::string& folder, const EntryFilter& filter,
-                const std::atomic<std::uint8_t>* stopRequest, std::vector<InventoryEntry>& out,
+                const std::atomic<bool>* stopRequest, std::vector<InventoryEntry>& out,
                 InventoryStats* stats);
 
 /// Copies a regular file. With `overwrite` an existing destination is

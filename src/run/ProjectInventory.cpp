@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 33> kInventoryExtensions = {
 // either side, in order.
 template <typename Emit>
 void mergeSorted(const std::vector<InventoryEntry>& current, const std::vector<InventoryEntry>& old,
-                 const std::atomic<std::uint8_t>* stopRequest, Emit emit) {
+                 const std::atomic<bool>* stopRequest, Emit emit) {
   std::size_t c = 0;
   std::size_t o = 0;
   static const InventoryEntry none;

@@ -16,7 +16,7 @@ class ProjectInventory {
 public:
   enum class Side { Current, Old };
 
-  explicit ProjectInventory(const std::atomic<std::uint8_t>* stopRequest = nullptr) : m_stopRequest(stopRequest) {}
+  explicit ProjectInventory(const std::atomic<bool>* stopRequest = nullptr) : m_stopRequest(stopRequest) {}
 
   /// Clears both statistics and all pairs.
   void reset();
@@ -53,7 +53,7 @@ private:
     return m_stopRequest != nullptr && m_stopRequest->load(std::memory_order_relaxed);
   }
 
-  const std::atomic<std::uint8_t>* m_stopRequest;
+  const std::atomic<bool>* m_stopRequest;
   std::vector<InventoryPair> m_pairs;
   InventoryStats m_currentStats;
   InventoryStats m_oldStats;

@@ -50,7 +50,7 @@ bool readRegularFile(const std::string& path, std::string& bytes) {
 
 } // namespace
 
-SourcePair::SourcePair(std::atomic<std::int32_t>* progress, const std::atomic<std::uint8_t>* stopRequest)
+SourcePair::SourcePair(std::atomic<std::int32_t>* progress, const std::atomic<bool>* stopRequest)
     : m_progress(progress), m_stopRequest(stopRequest) {}
 
 void SourcePair::setWindows(std::int32_t initial, std::int32_t maximum) {

@@ -27,11 +27,11 @@ public:
   static constexpr int kUnreadable = -2;
 
   explicit SourcePair(std::atomic<std::int32_t>* progress = nullptr,
-                      const std::atomic<std::uint8_t>* stopRequest = nullptr);
+                      const std::atomic<bool>* stopRequest = nullptr);
 
   /// Points the progress value and the stop request elsewhere (either may be
   /// null), for example at the run's before each file.
-  void setContext(std::atomic<std::int32_t>* progress, const std::atomic<std::uint8_t>* stopRequest) {
+  void setContext(std::atomic<std::int32_t>* progress, const std::atomic<bool>* stopRequest) {
     m_progress = progress;
     m_stopRequest = stopRequest;
   }
@@ -129,7 +129,7 @@ private:
   void buildDistinctBlocks();
 
   std::atomic<std::int32_t>* m_progress;
-  const std::atomic<std::uint8_t>* m_stopRequest;
+  const std::atomic<bool>* m_stopRequest;
   bool m_currentLoaded = false;
   bool m_oldLoaded = false;
   std::u16string m_currentText;

@@ -142,10 +142,10 @@ TEST(ProjectInventory, StopRequestKeepsWhatWasGathered) {
   TempFolder dir;
   writeBytesTo(dir / "p/a.c", "x");
   writeBytesTo(dir / "q/b.c", "x");
-  std::atomic<std::uint8_t> stop{0};
+  std::atomic<bool> stop{false};
   ProjectInventory inv(&stop);
   ASSERT_EQ(inv.build(dir / "p", "", inventoryExtensions()), 1);
-  stop = 1;
+  stop = true;
   EXPECT_EQ(inv.build(dir / "q", "", inventoryExtensions()), 0);
   EXPECT_EQ(inv.pairCount(), 1);
   EXPECT_FALSE(inv.copyTree(ProjectInventory::Side::Current, dir / "copy", true, true));
@@ -347,10 +347,10 @@ TEST(FolderListing, DeleteAllRemovesLinksNotTheirTargets) {
 TEST(FolderListing, StopRequestStopsListingCopyingAndDeleting) {
   TempFolder dir;
   writeBytesTo(dir / "t/a.txt", "a");
-  std::atomic<std::uint8_t> stop{0};
+  std::atomic<bool> stop{false};
   FolderListing listing(&stop);
   ASSERT_EQ(listing.list(dir / "t", true, true, 0, 0, nullptr), 1);
-  stop = 1;
+  stop = true;
   EXPECT_FALSE(listing.copyAllTo(dir / "copy", true, true));
   EXPECT_FALSE(listing.deleteAll());
   EXPECT_TRUE(std::filesystem::exists(dir / "t/a.txt"));

@@ -264,13 +264,13 @@ TEST(SourceCompareFiles, LoadsBothSidesAndHonoursMissingSides) {
 }
 
 TEST(SourceCompareStop, StopRequestFailsTheComparison) {
-  std::atomic<std::uint8_t> stop{1};
+  std::atomic<bool> stop{true};
   std::atomic<std::int32_t> progress{-1};
   SourcePair pair(&progress, &stop);
   analysisOptions(pair);
   std::u16string a = u"a;\nb;\n", b = u"a;\nc;\n";
   EXPECT_FALSE(pair.compareTexts(a, b));
-  stop = 0;
+  stop = false;
   EXPECT_TRUE(pair.compareTexts(a, b));
   EXPECT_GE(progress.load(), 0);
   EXPECT_LE(progress.load(), 100);
