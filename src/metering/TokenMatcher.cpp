@@ -137,7 +137,7 @@ StepResult TokenMatcher::filteredStep(TokenPattern& pattern, char16_t ch) const
     return Step(pattern, ch);
 }
 
-bool TokenMatcher::MapText(std::u16string_view text)
+bool TokenMatcher::MapTextPlain(std::u16string_view text)
 {
     m_tokenMap.clear();
     if (text.empty())

@@ -77,8 +77,12 @@ public:
     void Reset();
 
     /// Maps `text`. Returns false when the text is empty or the stop flag ends the pass
-    /// (the map is then incomplete).
+    /// (the map is then incomplete). Steps only the patterns that can change state at a
+    /// character (FastTokenMatcher.cpp); same map, region and pattern states as MapTextPlain.
     bool MapText(std::u16string_view text);
+
+    /// The plain pass that MapText must equal: every pattern stepped at every position.
+    bool MapTextPlain(std::u16string_view text);
 
     /// The token map entry at `position`: a pattern index, NoToken or InsideToken.
     std::int32_t TokenAt(std::size_t position) const { return m_tokenMap[position]; }
