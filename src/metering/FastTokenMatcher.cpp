@@ -183,7 +183,7 @@ bool TokenMatcher::MapText(std::u16string_view text)
     // as when it is stored at every position.
     std::size_t progressAt = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed) != 0) {
+        if (stopRequested()) {
             settleIdle(i);
             return false;
         }

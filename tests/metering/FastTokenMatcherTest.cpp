@@ -169,9 +169,9 @@ TEST(FastTokenMatcher, ProgressReachesTheSameLastValue)
         std::atomic<std::int32_t> plainProgress{-1};
         std::atomic<std::int32_t> fastProgress{-1};
         TokenMatcher plain;
-        plain.SetContext(&plainProgress, nullptr);
+        plain.SetContext(&plainProgress, static_cast<const std::atomic<bool>*>(nullptr));
         TokenMatcher fast;
-        fast.SetContext(&fastProgress, nullptr);
+        fast.SetContext(&fastProgress, static_cast<const std::atomic<bool>*>(nullptr));
         ASSERT_TRUE(plain.MapTextPlain(text));
         ASSERT_TRUE(fast.MapText(text));
         EXPECT_EQ(plainProgress.load(), fastProgress.load()) << length;
