@@ -256,7 +256,10 @@ void SourcePair::labelCharacters() {
         markUnchanged(m_currentLabels.data(), sA, eA - sA);
         markUnchanged(m_oldLabels.data(), sB, eB - sB);
       } else {
-        compareCharacterRanges(sA, eA, sB, eB);
+        if (m_fastComparison)
+          compareCharacterRangesFast(sA, eA, sB, eB);
+        else
+          compareCharacterRanges(sA, eA, sB, eB);
       }
     } else if (carryA) {
       markChanged(m_currentLabels.data(), sA, eA - sA);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/FastComparison.h"
 #include "text/SourceRecords.h"
 
 #include <atomic>
@@ -42,6 +43,10 @@ public:
   void setIgnoreCase(bool on) { m_ignoreCase = on; }
   void setBuildBlocks(bool on) { m_buildBlocks = on; }
   void setSortBlocks(bool on) { m_sortBlocks = on; }
+  /// Character comparison by bit-parallel rows (the default) or by the plain window tables;
+  /// both give the same labels.
+  void setFastComparison(bool on) { m_fastComparison = on; }
+  bool fastComparison() const { return m_fastComparison; }
   /// Comparison windows in lines or characters (900 and 5000 unless set).
   void setWindows(std::int32_t initial, std::int32_t maximum);
   bool printableOnly() const { return m_printableOnly; }
@@ -120,6 +125,8 @@ private:
   void labelLines();
   void labelCharacters();
   void compareCharacterRanges(std::int32_t sA, std::int32_t eA, std::int32_t sB, std::int32_t eB);
+  // The same step by step without tables (FastComparison.cpp).
+  void compareCharacterRangesFast(std::int32_t sA, std::int32_t eA, std::int32_t sB, std::int32_t eB);
   void markUnchanged(std::int32_t* labels, std::int32_t from, std::int32_t count);
   void markChanged(std::int32_t* labels, std::int32_t from, std::int32_t count);
   void reserveTable(std::int32_t rows, std::int32_t columns);
@@ -161,6 +168,12 @@ private:
   std::vector<std::int32_t> m_oldLineLabels;
   std::vector<std::int32_t> m_lengths;
   std::vector<std::uint8_t> m_matches;
+
+  // Scratch of the fast character comparison.
+  bool m_fastComparison = true;
+  SuffixLcs m_suffixLcs;
+  std::vector<std::int32_t> m_belowRun;
+  std::vector<std::uint64_t> m_keptRows;
 };
 
 } // namespace qvx
