@@ -1,37 +1,31 @@
 #pragma once
 
-#include <cmath>
+#include "foundation/Arithmetic.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 namespace qvx::modelmath {
 
-/// Nearest integer, halves away from zero (add 0.5 to a positive value, subtract it from zero or
-/// a negative one, truncate toward zero), stored as an unsigned 32-bit value. The model's values
-/// are never negative; a value beyond 32 bits saturates instead of being undefined.
-inline std::uint32_t roundToCount(double value)
+/// Stores a rounded model value in an unsigned 32-bit slot. The model's values are never
+/// negative; one beyond 32 bits saturates instead of wrapping.
+constexpr std::uint32_t toCount(std::int64_t value)
 {
-    const double rounded = value > 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
-    if (!(rounded > 0))
-        return 0;
-    if (rounded >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(rounded);
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-/// p percent of a value: value x 0.01 x p in double precision, in that order, rounded.
+/// p percent of a value (value x 0.01 x p, rounded half away from zero) as a 32-bit count.
 inline std::uint32_t percentOf(double value, double p)
 {
-    return roundToCount(value * 0.01 * p);
+    return toCount(qvx::percentOf(value, p));
 }
 
-/// part as a percentage of whole: part / (whole x 0.01), rounded; 0 when whole is 0.
-/// In double precision an exact half may land just below it: 21 of 56 gives 37.
+/// part as a rounded percentage of whole, 0 when whole is 0, as a 32-bit count.
 inline std::uint32_t percent(double part, double whole)
 {
-    if (whole == 0)
-        return 0;
-    return roundToCount(part / (whole * 0.01));
+    return toCount(qvx::percent(part, whole));
 }
 
 /// Integer division that gives 0 for a divisor of 0.

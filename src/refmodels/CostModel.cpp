@@ -2,6 +2,8 @@
 
 #include "refmodels/CostModelTables.h"
 
+#include "foundation/Arithmetic.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,10 +17,9 @@ std::uint32_t roundMinutes(double value)
 {
     if (!(value > 0))
         return 0;
-    const double rounded = std::trunc(value + 0.5);
-    if (rounded >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
+    if (value >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
         return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(rounded);
+    return static_cast<std::uint32_t>(roundHalfAway(value));
 }
 
 /// Sets `field` from the table when `level` is a rating level 1 to 7; any other level keeps it.
@@ -140,7 +141,7 @@ std::uint32_t EstimateIncremental(CostModel& model, std::uint32_t wholeSize, std
 {
     const double share =
         model.Kind == KindRevic92 ? costtables::RevicAdaptationShare : costtables::DefaultAdaptationShare;
-    const std::int64_t adapted = static_cast<std::int64_t>(std::trunc(share * changedSize + 0.5));
+    const std::int64_t adapted = roundHalfAway(share * changedSize);
     const std::int64_t unchanged = std::int64_t{wholeSize} - adapted - std::int64_t{newSize};
 
     if (unchanged < 0) {
