@@ -31,6 +31,7 @@ bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const Ti
         return false;
 
     SourcePair& pair = analyzer.Pair;
+    pair.setContext(analyzer.Progress, analyzer.StopFlag);
     pair.setPrintableOnly(true);
     pair.setTrimWhiteSpace(true);
     pair.setBuildBlocks(true);
@@ -51,8 +52,8 @@ bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const Ti
     }
     record.Language = language;
 
-    // The scanner follows the stop request through the checks before each scan; the result of a
-    // scan itself is not a failure, so a scan cut short leaves partial counts that are measured.
+    // The stop request is tested before each scan; the scanner's own stop test takes a byte flag,
+    // which the run does not keep, so a scan that has started runs to its end.
     ScanTools tools{analyzer.Matcher, analyzer.Keywords, nullptr, analyzer.Progress};
     VersionStates states;
     if (differential && hasOld) {
