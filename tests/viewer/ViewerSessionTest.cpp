@@ -101,6 +101,23 @@ TEST_F(ViewerInstances, StartWithoutArgumentsEndsAndChangesNothing) {
   EXPECT_EQ(received.at(0).at(1).toStringList(), QStringList{QStringLiteral("/Q")});
 }
 
+TEST_F(ViewerInstances, LateListenerLeavesTheRunningViewerReachable) {
+  const QString title = uniqueTitle();
+  InstanceChannel running(title);
+  ASSERT_TRUE(running.listen());
+  QSignalSpy received(&running, &InstanceChannel::commandLineReceived);
+
+  // A start that missed the running viewer at its first look must not take the name over.
+  InstanceChannel late(title);
+  EXPECT_FALSE(late.listen());
+  EXPECT_FALSE(late.isListening());
+
+  auto next = startAgain(title, QDir::tempPath(), {QStringLiteral("/U:x.htm")});
+  EXPECT_TRUE(finish(next));
+  ASSERT_TRUE(received.count() > 0 || received.wait(kWaitMs));
+  EXPECT_EQ(received.last().at(1).toStringList(), QStringList{QStringLiteral("/U:x.htm")});
+}
+
 TEST_F(ViewerInstances, DifferentTitlesRunSideBySide) {
   InstanceChannel channel(uniqueTitle());
   ASSERT_TRUE(channel.listen());

@@ -66,11 +66,22 @@ bool InstanceChannel::forwardToRunning(const QString& title, const QString& work
 
 bool InstanceChannel::listen() {
   if (m_server) return m_server->isListening();
+  // A viewer that started at the same moment may hold the name by now: it stays the running one.
+  // This look is needed because listening with user-only access replaces a socket file that
+  // exists, live or not, which would leave that viewer unreachable.
+  {
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (probe.waitForConnected(1000)) {
+      probe.abort();
+      return false;
+    }
+  }
   m_server = new QLocalServer(this);
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
   connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
   if (m_server->listen(m_name)) return true;
-  // Nobody answered on the name (the caller checked), so the socket file is stale.
+  // Nobody answered on the name, so a socket file there was left by a viewer that ended abruptly.
   QLocalServer::removeServer(m_name);
   return m_server->listen(m_name);
 }

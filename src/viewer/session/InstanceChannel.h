@@ -33,7 +33,8 @@ class InstanceChannel : public QObject {
                                int timeoutMs = 3000);
 
   /// Starts listening as the running viewer; a socket left behind by a viewer that ended without
-  /// closing it is removed first. False when the socket cannot be created.
+  /// closing it is removed first. False when another viewer of the title answers on the name
+  /// (it started meanwhile and stays the running one) or the socket cannot be created.
   bool listen();
 
   /// True while listening.

@@ -36,7 +36,9 @@ int main(int argc, char* argv[]) {
 
   if (qvx::InstanceChannel::forwardToRunning(title, workingFolder, args)) return 0;
   qvx::InstanceChannel channel(title);
-  channel.listen();  // without the socket this viewer still works, only alone
+  // A viewer that started at the same moment may have taken the name since the look above.
+  // Without the socket this viewer still works, only alone.
+  if (!channel.listen() && qvx::InstanceChannel::forwardToRunning(title, workingFolder, args)) return 0;
 
   qvx::ViewerWindow window(session, QString::fromStdString(settingsPath));
   QObject::connect(&channel, &qvx::InstanceChannel::commandLineReceived, &session,
