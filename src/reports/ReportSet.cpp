@@ -1,18 +1,13 @@
 #include "reports/ReportSet.h"
 
 #include "foundation/Arithmetic.h"
+#include "platform/Process.h"
 #include "reports/ChartCommand.h"
 #include "settings/EstimationSettings.h"
 #include "text/TextFile.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <thread>
-
-extern char** environ;
 
 namespace qvx {
 
@@ -78,27 +73,6 @@ std::vector<std::string> listFiles(const std::string& folder) {
 }
 
 bool isDifferential(AnalysisType type) { return type != AnalysisType::Normal; }
-
-void startDetached(const std::string& program, const std::string& argument) {
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-}
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string_view rest(path);
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    if (!folder.empty() && fileExists(std::string(folder) + "/" + program)) return true;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -211,25 +185,15 @@ void runWhenDoneAction(int action, const WhenDoneState& state, ReportOpener& ope
   if (action == kExitAction || state.ExitWhenDone) opener.requestClose();
 }
 
-void DesktopReportOpener::openWithDesktop(const std::string& path) { startDetached("xdg-open", path); }
+void DesktopReportOpener::openWithDesktop(const std::string& path) { qvx::openWithDesktop(path); }
 
 void DesktopReportOpener::openInSpreadsheet(const std::string& path) {
-  for (const char* program : {"localc", "libreoffice"}) {
-    if (!onPath(program)) continue;
-    if (std::string(program) == "libreoffice") {
-      char* argv[] = {const_cast<char*>(program), const_cast<char*>("--calc"),
-                      const_cast<char*>(path.c_str()), nullptr};
-      pid_t pid = 0;
-      if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-        return;
-      }
-      continue;
-    }
-    startDetached(program, path);
+  if (const std::string calc = findOnPath("localc"); !calc.empty() && startDetached({calc, path})) return;
+  if (const std::string office = findOnPath("libreoffice");
+      !office.empty() && startDetached({office, "--calc", path})) {
     return;
   }
-  openWithDesktop(path);
+  qvx::openWithDesktop(path);
 }
 
 }  // namespace qvx

@@ -1,3 +1,6 @@
+// GCC 12 warns falsely about std::string concatenation at -O3 (its bug 105651).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 #include "reports/ReportEngine.h"
 
 #include "ReportFixture.h"

@@ -77,7 +77,7 @@ inline FileRecord sampleRecord() {
   w.Counts[S::LINES] = 150;
   w.Counts[S::SLOC] = 110;
   w.Counts[S::LLOC] = 85;
-  w.Counts[S::FILES] = 6;
+  // No FILES in the whole block: the record gets no quality notes, whatever the rules.
   c.Blocks[B::DuplicateBlock].Counts[S::LLOC] = 4;
   c.Blocks[B::ChangedDuplicateBlock].Counts[S::LLOC] = 1;
   c.Blocks[B::NewBlock].Counts[S::FILES] = 1;

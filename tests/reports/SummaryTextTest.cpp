@@ -198,7 +198,7 @@ TEST(SummaryText, ProjectOfADifferentialRun) {
       "   Change Nature:\tNone\r\n"
       "   Code State:\tModified\r\n"
       "\r\nQuantitative Project Metrics\r\n" +
-      group("Files", {1, 2, 0, 1, 3, 6, 6}, 0) +
+      group("Files", {1, 2, 0, 1, 3, 0, 6}, -6) +
       "   Project Size\r\n"
       "     Total:\t\t3000 (2KB)\r\n"
       "     Previous Total:\t5048 (4KB)\r\n"
