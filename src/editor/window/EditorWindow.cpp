@@ -287,6 +287,7 @@ void EditorWindow::startEditing(int r)
 
 void EditorWindow::editorFinished()
 {
+    m_editor = nullptr;
     m_list->setEnabled(true);
     m_save->setEnabled(true);
     m_cancel->setEnabled(true);
