@@ -77,6 +77,8 @@ EditorWindow::EditorWindow(EditorOptions options, const QImage& banner, Notifier
     if (!banner.isNull()) {
         m_banner->setPixmap(QPixmap::fromImage(banner));
         m_banner->resize(banner.size());
+        // The program's icon is the logo at the left of the banner.
+        setWindowIcon(QIcon(QPixmap::fromImage(banner.copy(QRect(4, 6, 49, 49)))));
     } else {
         m_banner->resize(0, 0);
     }
