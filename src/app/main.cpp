@@ -1,19 +1,76 @@
-// quorvex: sizes a software project from its source code.
+// quorvex: sizes a software project from its source code and estimates the programmer time and
+// cost it represents. "/H" runs the analysis without a window.
+#include "app/CommandLine.h"
+#include "app/HeadlessView.h"
+#include "app/RunController.h"
+#include "reports/ReportSet.h"
+#include "settings/AppFolders.h"
+#include "settings/Profiles.h"
+
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-
 namespace {
+
 constexpr const char* kCaption = "Quorvex Pro v2.10";
 constexpr int kExitBadCommandLine = 64;
+constexpr auto kTimerPeriod = std::chrono::milliseconds(300);
+
+/// Applies the switches that follow the loading of the "Default" profile, in their order.
+void applySwitches(const qvx::CommandLine& cl, qvx::RunController& controller) {
+  qvx::EstimationSettings& settings = controller.settings();
+  if (cl.profile && !cl.profile->empty()) controller.loadProfile(*cl.profile);
+  if (cl.projectFolder) qvx::ApplyFolderValue(*cl.projectFolder, settings.ProjectFolder);
+  if (cl.oldFolder) qvx::ApplyFolderValue(*cl.oldFolder, settings.OldVersionFolder);
+  if (cl.differential) settings.DifferentialMode = true;
+  if (cl.analyze || cl.hidden) controller.postCommand(qvx::kCommandStartOrStop);
+}
+
+/// The hidden run: the same run control as the window, with standard output as its summary pane.
+int runHidden(const qvx::CommandLine& cl) {
+  qvx::EstimationSettings settings;
+  const qvx::AppFolders folders = qvx::InitAppFolders(settings);
+  qvx::HeadlessView view(stdout, isatty(STDERR_FILENO) ? stderr : nullptr);
+  qvx::DesktopReportOpener opener;
+  qvx::RunController controller(view, folders, opener);
+  controller.settings() = settings;
+  controller.setUnattended(true);
+  controller.setHiddenRun(true);
+  controller.setExitWhenDone(true);
+  controller.loadProfile(std::string(qvx::DefaultProfileName));
+  applySwitches(cl, controller);
+  controller.markReady();
+
+  while (!controller.closed()) {
+    if (std::optional<qvx::Message> message = controller.queue().waitNext(kTimerPeriod)) {
+      controller.handle(*message);
+    } else {
+      controller.onTimer();
+    }
+    // A start that was refused leaves nothing running and nothing to wait for: end as the
+    // when-done action would have.
+    if (!controller.closed() && !controller.busy() && controller.queue().pending() == 0)
+      controller.command(qvx::kCommandExit);
+  }
+
+  const std::u16string summary = controller.projectSummary();
+  if (!summary.empty()) {
+    std::fputs(qvx::HeadlessView::plainText(summary).c_str(), stdout);
+    std::printf("\nReports: %s\n", qvx::reportRoot(controller.run().Results.Settings.ProjectFolder).c_str());
+  }
+  return controller.exitStatus();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const qvx::CommandLine cl = qvx::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "quorvex: %s\n%s", cl.error.c_str(), qvx::CommandLineUsage());
+    std::fprintf(stderr, "quorvex: %s\n\n%s", cl.error.c_str(), qvx::CommandLineUsage());
     return kExitBadCommandLine;
   }
   if (cl.version) {
@@ -24,6 +81,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n\n%s", kCaption, qvx::CommandLineUsage());
     return 0;
   }
-  std::fprintf(stderr, "%s: the analysis is not available yet; try --help\n", kCaption);
+  if (cl.hidden) return runHidden(cl);
+  std::fprintf(stderr, "quorvex: this build has no window yet; run the analysis with /H (see --help)\n");
   return 1;
 }
