@@ -1,0 +1,75 @@
+// Maps arbitrary UTF-16 text with a language's vocabulary, or with a handful of
+// arbitrary patterns, and checks the token map against the patterns it names.
+
+#include "FuzzFiles.h"
+#include "metering/TokenMatcher.h"
+#include "metering/Vocabulary.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::u16string unitsOf(const std::string& bytes)
+{
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                         (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    return units;
+}
+
+constexpr std::uint8_t Regions[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+
+qvx::ScanRegion regionOf(FuzzedDataProvider& in)
+{
+    return static_cast<qvx::ScanRegion>(Regions[in.ConsumeIntegralInRange<std::size_t>(0, std::size(Regions) - 1)]);
+}
+
+constexpr std::uint8_t LanguageCodes[] = {0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace qvx;
+    FuzzedDataProvider in(data, size);
+    TokenMatcher matcher;
+    if (in.ConsumeBool()) {
+        const auto language = static_cast<LanguageType>(
+            LanguageCodes[in.ConsumeIntegralInRange<std::size_t>(0, std::size(LanguageCodes) - 1)]);
+        BuildPatterns(language, matcher);
+    } else {
+        if (in.ConsumeBool())
+            matcher.SetWordChars(unitsOf(in.ConsumeRandomLengthString(32)));
+        const int count = in.ConsumeIntegralInRange(0, 6);
+        for (int i = 0; i < count; ++i) {
+            const std::u16string text = unitsOf(in.ConsumeRandomLengthString(16));
+            const auto region = regionOf(in);
+            const auto target = regionOf(in);
+            const bool wholeWord = in.ConsumeBool();
+            const bool caseSensitive = in.ConsumeBool();
+            matcher.AddPattern(text, TokenCode::Escape, wholeWord, caseSensitive, region, target);
+        }
+        matcher.Region = regionOf(in);
+    }
+    const std::u16string text = unitsOf(in.ConsumeRemainingBytesAsString());
+    if (!matcher.MapText(text))
+        return 0;
+
+    if (matcher.Length() != text.size())
+        fuzz::fail("token map length differs from the text length");
+    for (std::size_t pos = 0; pos < matcher.Length(); ++pos) {
+        const std::int32_t entry = matcher.TokenAt(pos);
+        if (entry == TokenMatcher::NoToken || entry == TokenMatcher::InsideToken)
+            continue;
+        if (entry < 0 || static_cast<std::size_t>(entry) >= matcher.Patterns().size())
+            fuzz::fail("token map names no pattern");
+        const std::size_t length = matcher.PatternAt(static_cast<std::size_t>(entry)).Text.size();
+        if (length == 0 || pos + length > text.size())
+            fuzz::fail("a token runs past the end of the text");
+    }
+    return 0;
+}
