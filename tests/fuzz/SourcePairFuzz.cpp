@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(currentPath, current);
     fuzz::writeBytes(oldPath, old);
 
-    std::atomic<bool> stop{false};
-    std::atomic<std::int32_t> progress{0};
-    Analyzer analyzer(&stop, &progress);
+    // One analyzer serves every input, as one serves every file pair of a run.
+    static std::atomic<bool> stop{false};
+    static std::atomic<std::int32_t> progress{0};
+    static Analyzer analyzer(&stop, &progress);
     analyzer.Pair.setPrintableOnly((options & 1) != 0);
     analyzer.Pair.setTrimWhiteSpace((options & 2) != 0);
     analyzer.Pair.setIgnoreCase((options & 4) != 0);
