@@ -1,5 +1,6 @@
 // Maps arbitrary UTF-16 text with a language's vocabulary, or with a handful of
-// arbitrary patterns, and checks the token map against the patterns it names.
+// arbitrary patterns, checks the token map against the patterns it names and the
+// fast pass against the plain one.
 
 #include "FuzzFiles.h"
 #include "metering/TokenMatcher.h"
@@ -56,8 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         matcher.Region = regionOf(in);
     }
     const std::u16string text = unitsOf(in.ConsumeRemainingBytesAsString());
-    if (!matcher.MapText(text))
+    TokenMatcher plain = matcher;
+    const bool mapped = matcher.MapText(text);
+    if (plain.MapTextPlain(text) != mapped)
+        fuzz::fail("the fast and the plain pass disagree on the result");
+    if (!mapped)
         return 0;
+
+    // The fast pass must leave exactly what the plain pass leaves.
+    if (matcher.TokenMap() != plain.TokenMap())
+        fuzz::fail("the fast and the plain pass give different token maps");
+    if (matcher.Region != plain.Region)
+        fuzz::fail("the fast and the plain pass end in different regions");
+    for (std::size_t i = 0; i < matcher.Patterns().size(); ++i) {
+        const TokenPattern& a = matcher.PatternAt(i);
+        const TokenPattern& b = plain.PatternAt(i);
+        if (a.Progress != b.Progress || a.AfterDelimiter != b.AfterDelimiter)
+            fuzz::fail("the fast and the plain pass leave different pattern states");
+    }
 
     if (matcher.Length() != text.size())
         fuzz::fail("token map length differs from the text length");
