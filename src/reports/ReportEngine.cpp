@@ -7,6 +7,9 @@
 #include "settings/EstimationSettings.h"
 #include "text/TextFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace qvx {
 
 namespace {
@@ -25,10 +28,10 @@ bool readWhole(TextFile& file, std::u16string& text) {
 }
 
 // Writes the text in the file's encoding; a UTF-16 file gets its mark first when
-// `mark` is set.
-void writeText(TextFile& file, std::u16string_view text, bool mark) {
-  if (mark && file.isUtf16()) file.writeUnits(std::u16string_view(&kByteOrderMark, 1));
-  file.writeUnits(text);
+// `mark` is set. False when not all of it was written (a full disk).
+bool writeText(TextFile& file, std::u16string_view text, bool mark) {
+  if (mark && file.isUtf16() && file.writeUnits(std::u16string_view(&kByteOrderMark, 1)) != 1) return false;
+  return file.writeUnits(text) == text.size();
 }
 
 }  // namespace
@@ -120,9 +123,8 @@ bool ReportEngine::generateInPlace(const std::string& reportPath, const ReportFi
     expandAllFiles(text, *files, utf16);
     if (stopped()) return false;
   }
-  file.truncate();
-  writeText(file, text, true);
-  return true;
+  if (!file.truncate()) return false;
+  return writeText(file, text, true);
 }
 
 bool ReportEngine::appendReport(const std::string& templatePath, const std::string& reportPath) {
@@ -156,14 +158,31 @@ bool ReportEngine::appendReport(const std::string& templatePath, const std::stri
 
   TextFile report;
   std::int64_t keep = 0;
-  if (!fileExists(reportPath)) {
+  // What the report held before this section: a failed write cuts it back to that.
+  std::error_code error;
+  const bool existed = fileExists(reportPath);
+  const std::uintmax_t previousSize = existed ? std::filesystem::file_size(reportPath, error) : 0;
+  if (error) return false;
+  const auto undo = [&] {
+    report.close();
+    if (!existed) {
+      std::filesystem::remove(reportPath, error);
+      return false;
+    }
+    // The section may have been written over the old tail: put the tail back.
+    std::filesystem::resize_file(reportPath, previousSize, error);
+    if (keep > 0 && report.openReadWrite(reportPath) && report.seekBackFromEnd(keep)) report.writeUnits(tail);
+    report.close();
+    return false;
+  };
+  if (!existed) {
     if (!report.create(reportPath, utf16)) return false;
-    if (!head.empty()) report.writeUnits(head);
+    if (!head.empty() && !writeText(report, head, false)) return undo();
     report.close();
   } else {
     keep = static_cast<std::int64_t>(tail.size());
   }
-  if (!report.openReadWrite(reportPath)) return false;
+  if (!report.openReadWrite(reportPath)) return existed ? false : undo();
   if (keep > 0) {
     // Write over the old tail only when the report still ends with it; a report
     // whose end was edited keeps everything and gets the new section after it.
@@ -174,8 +193,7 @@ bool ReportEngine::appendReport(const std::string& templatePath, const std::stri
     }
   }
   report.seekBackFromEnd(keep);
-  report.writeUnits(section);
-  report.writeUnits(tail);
+  if (!writeText(report, section, false) || !writeText(report, tail, false)) return undo();
   return true;
 }
 
