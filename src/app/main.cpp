@@ -5,7 +5,9 @@
 #include "app/RunController.h"
 #include "reports/ReportSet.h"
 #include "settings/AppFolders.h"
+#include "settings/Log.h"
 #include "settings/Profiles.h"
+#include "settings/Utf8Text.h"
 
 #include <unistd.h>
 
@@ -57,12 +59,18 @@ int runHidden(const qvx::CommandLine& cl) {
       controller.command(qvx::kCommandExit);
   }
 
+  const int status = controller.exitStatus();
   const std::u16string summary = controller.projectSummary();
   if (!summary.empty()) {
+    const std::string& project = controller.run().Results.Settings.ProjectFolder;
+    const std::string reports = qvx::reportRoot(project);
     std::fputs(qvx::HeadlessView::plainText(summary).c_str(), stdout);
-    std::printf("\nReports: %s\n", qvx::reportRoot(controller.run().Results.Settings.ProjectFolder).c_str());
+    std::printf("\nReports: %s\n", reports.c_str());
+    // The log tells what an unattended run did, also when nothing went wrong.
+    qvx::LogMessage(project, (status == 0 ? u"Analysis done, reports written to " : u"Analysis done, some reports failed in ") +
+                                 qvx::utf8ToUtf16(reports));
   }
-  return controller.exitStatus();
+  return status;
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(HiddenRun, NormalRunWritesEveryCommonAndNormalReportAndTheLog) {
       EXPECT_TRUE(fs::exists(dir / ".QVXReports" / kind / file)) << kind << "/" << file;
   }
   EXPECT_FALSE(fs::exists(dir / ".QVXReports" / "Differential"));
+  EXPECT_NE(read(dir / ".QVXReports" / "quorvex_log.txt").find("Analysis done, reports written to "), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / ".QVXReports" / "charts_total.png") || !fs::exists("/usr/bin/convert"));
   // Nothing but source files was analysed, and no backup is made in a normal run.
   EXPECT_FALSE(fs::exists(dir / ".Previous"));
@@ -114,6 +115,7 @@ TEST_F(HiddenRun, DifferentialRunsKeepTheBackupOfTheLastRun) {
   RunOutput run = quorvex({"/H", "/D", "/P:" + dir.string()});
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find(" previous source files: 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("   Files\n     New:\t\t2\n"), std::string::npos) << run.out;
   EXPECT_EQ(filesBelow(dir / ".Previous"), (std::vector<std::string>{"lib/util.js", "src/main.c"}));
   EXPECT_TRUE(fs::exists(dir / ".QVXReports" / "Cumulative"));
 
