@@ -3,7 +3,7 @@
 # packages only:
 #   c/     C sources of the Linux kernel (Debian's linux-source), about 10 MB
 #   java/  Java sources of the JDK class library (Debian's openjdk-17-source), about 10 MB
-#   php/   PHP sources of phpMyAdmin and Roundcube (Debian packages), about 10 MB
+#   php/   PHP sources of phpMyAdmin, Roundcube and MediaWiki (Debian packages), about 10 MB
 #   js/    JavaScript of a few npm packages, about 10 MB
 #   diff/old, diff/new   two releases of the same npm packages, for the differential run
 # Needs apt-get (with package lists), dpkg-deb, tar, xz, unzip and npm. Run it again to
@@ -74,10 +74,12 @@ fi
 if ! part php; then
   debian phpmyadmin
   debian roundcube-core
-  rm -rf "$corpus/php"
+  debian mediawiki
+  rm -rf "$corpus/php" "$downloads/php"
   mkdir -p "$downloads/php"
-  cp -r "$downloads/phpmyadmin/usr/share/phpmyadmin" "$downloads/php/" 2>/dev/null || true
-  cp -r "$downloads/roundcube-core/usr/share/roundcube" "$downloads/php/" 2>/dev/null || true
+  for name in phpmyadmin roundcube-core mediawiki; do
+    cp -r "$downloads/$name" "$downloads/php/$name"
+  done
   take "$downloads/php" "$corpus/php" php
   done_part php
 fi
