@@ -215,6 +215,8 @@ bool TokenMatcher::MapText(std::u16string_view text)
         };
         // Patterns in progress, then idle patterns that this character can start. An idle
         // pattern skipped at i - 1 first takes the AfterDelimiter that position gave it.
+        // bench_perf_tokens (CPU time, 120 KB generated files): C 33 MB/s against 0.58 MB/s for
+        // the plain pass of 175 patterns, JavaScript 23 MB/s against 0.55 MB/s.
         for (std::uint32_t k : active)
             stepOne(k);
         const auto startIdle = [&](std::uint32_t k) {
