@@ -81,7 +81,8 @@ int main(int argc, char** argv)
         notifier->send(qvx::kNotifyStarted, 0);
     }
 
+    // The window's own loop ends with Save, Cancel, Esc or the close box.
     qvx::EditorWindow window(options, embeddedBanner(files), notifier.get());
-    window.show();
-    return app.exec();
+    window.exec();
+    return 0;
 }
