@@ -22,11 +22,9 @@ struct ReportEstimates {
   std::array<CostModel, 9> Models{};
 };
 
-#if __has_include("refmodels/ReferenceEstimates.h")
 struct ReferenceEstimates;
 /// The nine models of the reference estimates in report order.
 ReportEstimates toReportEstimates(const ReferenceEstimates& estimates);
-#endif
 
 /// The reference estimates of `metrics` (a record's current version).
 ReportEstimates reportEstimates(const FileMetrics& metrics, bool differential,
