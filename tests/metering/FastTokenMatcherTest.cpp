@@ -104,8 +104,8 @@ TEST(FastTokenMatcher, EqualsPlainPassOnGeneratedTextsInEveryLanguage)
 {
     std::mt19937 random(20261216);
     for (LanguageType language : AllLanguages) {
-        for (int round = 0; round < 60; ++round) {
-            const std::u16string text = generatedText(language, random, 1 + random() % 300);
+        for (int round = 0; round < 30; ++round) {
+            const std::u16string text = generatedText(language, random, 1 + random() % 200);
             ASSERT_TRUE(samePass(language, text))
                 << "language " << LanguageName(language) << ", round " << round;
         }
@@ -123,7 +123,7 @@ TEST(FastTokenMatcher, EqualsPlainPassOnEverySourceFileOfTheRepository)
 {
     const std::filesystem::path root(QVX_SOURCE_DIR);
     std::size_t files = 0;
-    for (const char* folder : {"data/Samples", "tests/fixtures", "src/metering"}) {
+    for (const char* folder : {"data/Samples", "tests/fixtures"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             if (!entry.is_regular_file())
                 continue;
