@@ -7,7 +7,7 @@
 #   bench/perf/compare_cloc.sh [build folder]      (default: build)
 #
 # quorvex runs hidden (/H) with the shipped templates, with HOME and the documents folder in a
-# temporary folder. While the program's hidden run is not available, the script says so and
+# temporary folder; the reports it writes into the measured folder are removed. While the program's hidden run is not available, the script says so and
 # times bench_perf_measure instead: the same per-file analysis without the reports.
 set -euo pipefail
 
@@ -70,6 +70,7 @@ for set in c java php js; do
   esac
   normal "$dir"
   timed "${cmd[@]}"
+  rm -rf "$dir/.QVXReports"
   q_cpu=$cpu q_wall=$wall q_peak=$peak_mb
   timed cloc --quiet --include-ext=$ext "$dir"
   row "$set" "$(megabytes "$dir")" "$q_cpu" "$q_wall" "$q_peak" "$cpu" "$wall"
@@ -78,6 +79,7 @@ done
 if [ -d "$corpus/diff/old" ]; then
   differential "$corpus/diff/old" "$corpus/diff/new"
   timed "${cmd[@]}"
+  rm -rf "$corpus/diff/new/.QVXReports"
   q_cpu=$cpu q_wall=$wall q_peak=$peak_mb
   timed cloc --quiet --diff --include-ext=js,ts,php,c,h,java "$corpus/diff/old" "$corpus/diff/new"
   row "diff (js)" "$(megabytes "$corpus/diff/old" "$corpus/diff/new")" "$q_cpu" "$q_wall" "$q_peak" "$cpu" "$wall"
