@@ -84,7 +84,7 @@ std::uint64_t RunController::now() const { return m_clock(); }
 void RunController::markReady() { m_lastPress = now(); }
 
 bool RunController::loadProfile(const std::string& name) {
-  return LoadProfile(m_settings, m_folders.SettingsFolder, name);
+  return LoadProfile(m_settings, m_folders.SettingsFolder, name, m_detectCompareTool);
 }
 
 bool RunController::saveProfile(const std::string& name) {
@@ -370,6 +370,10 @@ void RunController::refreshWindowState() {
 }
 
 std::u16string RunController::projectSummary() const {
+  return summaryOf(m_run.Results.Totals.Project, true);
+}
+
+std::u16string RunController::summaryOf(const FileRecord& record, bool isProject) const {
   if (!m_run.ResultsCurrent.load()) return {};
   ReportInputs inputs;
   inputs.Totals = &m_run.Results.Totals;
@@ -381,9 +385,17 @@ std::u16string RunController::projectSummary() const {
   summary.Totals = &m_run.Results.Totals;
   summary.CostPattern = m_settings.CostPattern;
   StringSummarySink sink;
-  const FileRecord& project = m_run.Results.Totals.Project;
-  writeSummaryText(sink, &project, engine.estimatesFor(project), true, summary);
+  writeSummaryText(sink, &record, engine.estimatesFor(record), isProject, summary);
   return sink.text();
+}
+
+void RunController::dropResults() {
+  if (m_run.ResultsCurrent.load()) {
+    m_run.ResultsCurrent = false;
+    m_queue.post(UM_REFRESH_STATE);
+  }
+  discardResults();
+  m_run.ReportsWritten = false;
 }
 
 void RunController::requestExit() {

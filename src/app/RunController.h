@@ -62,6 +62,8 @@ class RunController {
   void setMemoryProbe(MemoryProbe probe) { m_memoryProbe = std::move(probe); }
   /// Copies the controls into the settings before a command uses them (the window's side).
   void setControlReader(std::function<void(EstimationSettings&)> reader) { m_readControls = std::move(reader); }
+  /// Finds a compare tool when a loaded profile names none.
+  void setCompareToolDetector(std::function<std::string()> detect) { m_detectCompareTool = std::move(detect); }
 
   // Switches of the command line.
   void setUnattended(bool on) { m_run.Unattended = on; }
@@ -97,6 +99,13 @@ class RunController {
   int exitStatus() const;
   /// The summary text of the project after a finished analysis ("" without results).
   std::u16string projectSummary() const;
+  /// The summary text of one record of the run (a file, or the project record) with its own
+  /// reference estimates; "" without current results.
+  std::u16string summaryOf(const FileRecord& record, bool isProject) const;
+
+  /// Results that no longer match the controls (a folder browsed, a profile loaded) are
+  /// discarded: the flags cleared, the totals and records emptied, the controls refreshed.
+  void dropResults();
 
  private:
   void pressAnalyze();
@@ -130,6 +139,7 @@ class RunController {
   Clock m_clock;
   MemoryProbe m_memoryProbe;
   std::function<void(EstimationSettings&)> m_readControls;
+  std::function<std::string()> m_detectCompareTool;
 
   bool m_hiddenRun = false;
   bool m_exitWhenDone = false;

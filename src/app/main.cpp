@@ -8,6 +8,9 @@
 #include "settings/Log.h"
 #include "settings/Profiles.h"
 #include "settings/Utf8Text.h"
+#ifdef QVX_WITH_WINDOW
+#include "ui/WindowApp.h"
+#endif
 
 #include <unistd.h>
 
@@ -89,7 +92,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n\n%s", kCaption, qvx::CommandLineUsage());
     return 0;
   }
+  // The hidden run needs no display and never starts Qt.
   if (cl.hidden) return runHidden(cl);
-  std::fprintf(stderr, "quorvex: this build has no window yet; run the analysis with /H (see --help)\n");
+#ifdef QVX_WITH_WINDOW
+  return qvx::runWindow(cl, argc, argv);
+#else
+  std::fprintf(stderr, "quorvex: this build has no window; run the analysis with /H (see --help)\n");
   return 1;
+#endif
 }

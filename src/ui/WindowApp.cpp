@@ -1,0 +1,30 @@
+#include "ui/WindowApp.h"
+
+#include "app/CommandLine.h"
+#include "settings/AppFolders.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace qvx {
+
+int runWindow(const CommandLine& commandLine, int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvex"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  WindowOptions options;
+  options.commandLine = commandLine;
+  options.folders = InitAppFolders(options.settings);
+  MainWindow window(std::move(options));
+  QObject::connect(&window, &MainWindow::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+  if (!commandLine.hidden) {
+    if (const QScreen* screen = window.screen())
+      window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+  }
+  app.exec();
+  return commandLine.hidden ? window.controller().exitStatus() : 0;
+}
+
+}  // namespace qvx
