@@ -238,6 +238,27 @@ TEST_F(WindowTest, RowMenuFollowsTheFileAndTheDifferentialMode) {
   EXPECT_TRUE(menuTexts(both).contains(QStringLiteral("File Results Summary")));
 }
 
+TEST_F(WindowTest, FileSummaryOnlyWhileResultsAreCurrent) {
+  open();
+  pressAnalyze();
+  ASSERT_TRUE(runToEnd());
+  RunController& controller = window->controller();
+  ASSERT_EQ(controller.run().Records.size(), 2u);
+  const FileRecord& first = *controller.run().Records[0];
+  const std::u16string fileSummary = controller.summaryOf(first, false);
+  EXPECT_FALSE(fileSummary.empty());
+  EXPECT_NE(fileSummary, controller.projectSummary());
+
+  // A browsed folder or a loaded profile makes the results stale: they are dropped.
+  controller.dropResults();
+  EXPECT_FALSE(controller.run().ResultsCurrent.load());
+  EXPECT_FALSE(controller.run().ResultsExist.load());
+  EXPECT_TRUE(controller.run().Records.empty());
+  EXPECT_TRUE(controller.projectSummary().empty());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return idle(); }, 5000));
+  EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("id1007"))->isEnabled());
+}
+
 TEST_F(WindowTest, RestoreDefaultColumnWidths) {
   open();
   ResultsList* list = window->resultsList();
