@@ -75,14 +75,14 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { application(); }
 
   /// Opens the window on the fixture project (and old version, for a differential run).
-  void open(bool differential = false) {
+  void open(bool differential = false, bool noCharts = false) {
     WindowOptions options;
     options.commandLine.projectFolder = copyFixture("project", "project");
     if (differential) {
       options.commandLine.oldFolder = copyFixture("old", "old");
       options.commandLine.differential = true;
     }
-    options.commandLine.noCharts = false;
+    options.commandLine.noCharts = noCharts;
     options.folders = InitAppFolders(options.settings, std::string(QVX_SOURCE_DIR) + "/data/",
                                      (testHome() / "Documents").string());
     window = std::make_unique<MainWindow>(std::move(options));
@@ -327,6 +327,17 @@ TEST_F(WindowTest, ControlsFollowTheDifferentialCheckBox) {
   check->click();
   EXPECT_FALSE(old->isEnabled());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvex Pro v2.10"));
+}
+
+TEST_F(WindowTest, NoChartsSwitchCreatesNoChartWidgets) {
+  open();
+  EXPECT_TRUE(window->chartsAvailable());
+  open(false, true);
+  EXPECT_FALSE(window->chartsAvailable());
+  EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("PieChart")), nullptr);
+  EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("ChartsPane"))->findChild<QWidget*>(QStringLiteral("id1003")), nullptr);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(questions.empty());
 }
 
 }  // namespace
