@@ -117,7 +117,8 @@ class WindowTest : public ::testing::Test {
 
   QStringList menuTexts(int row) {
     QStringList texts;
-    for (const QAction* action : window->rowMenu(row)->actions())
+    const std::unique_ptr<QMenu> menu = window->rowMenu(row);
+    for (const QAction* action : menu->actions())
       texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
   }
