@@ -87,7 +87,10 @@ void ResultChart::setData(const QString& xml) {
       chart->addSeries(series);
       auto* axisX = new QBarCategoryAxis;
       axisX->append(names);
-      axisX->setLabelsFont(small);
+      QFont tiny = small;
+      tiny.setPointSizeF(6.5);
+      axisX->setLabelsFont(tiny);
+      axisX->setLabelsAngle(-90);
       axisX->setLabelsColor(kTextColor);
       axisX->setGridLineVisible(false);
       auto* axisY = new QValueAxis;
@@ -114,15 +117,17 @@ void ResultChart::setData(const QString& xml) {
         QPieSlice* slice = series->append(name, set.value);
         slice->setColor(colorOf(set.color));
         slice->setBorderColor(Qt::white);
-        if (sum > 0 && set.value / sum >= 0.04) {
-          slice->setLabel(QStringLiteral("%1 %2%").arg(name).arg(100.0 * set.value / sum, 0, 'f', 1));
+        // Shares big enough to hold their name carry it inside the slice.
+        if (sum > 0 && set.value / sum >= 0.07) {
+          slice->setLabel(QStringLiteral("%1\n%2%").arg(name).arg(100.0 * set.value / sum, 0, 'f', 1));
           slice->setLabelVisible(true);
+          slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
           slice->setLabelFont(small);
-          slice->setLabelColor(kTextColor);
+          slice->setLabelColor(set.color == QLatin1String("0020FF") ? Qt::white : QColor(0x20, 0x30, 0x48));
         }
       }
-      series->setPieSize(0.62);
-      series->setVerticalPosition(0.58);
+      series->setPieSize(0.8);
+      series->setVerticalPosition(0.56);
       chart->addSeries(series);
       QFont title = font();
       title.setPointSizeF(8);

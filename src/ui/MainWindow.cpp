@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
@@ -52,7 +53,7 @@ constexpr int kTextCapacity = 4095;
 constexpr const char* kCaption = "Quorvex Pro v2.10";
 
 // Window layout, in pixels.
-constexpr int kGroupX = 10, kGroupY = 5, kGroupW = 610, kGroupH = 150;
+constexpr int kGroupX = 10, kGroupY = 5, kGroupW = 580, kGroupH = 150;
 constexpr int kListY = 182, kListH = 300;
 constexpr int kChartsW = 530, kChartsH = 228;
 constexpr int kSummaryW = 640;
@@ -89,6 +90,7 @@ template <std::size_t N>
 void fillCombo(QComboBox* combo, const std::array<std::u16string_view, N>& names) {
   for (const std::u16string_view name : names) combo->addItem(qs(name));
   combo->setCurrentIndex(0);
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
 }
 
 QFrame* makePane(QWidget* parent, const char* name) {
@@ -210,10 +212,10 @@ void MainWindow::buildControls() {
   m_projectLabel->setGeometry(x + 10, 18, 130, 24);
   m_project = new QLineEdit(this);
   m_project->setObjectName(QStringLiteral("id1004"));
-  m_project->setGeometry(x + 145, 18, 410, 24);
+  m_project->setGeometry(x + 145, 18, 380, 24);
   m_browseProject = new QPushButton(QStringLiteral("..."), this);
   m_browseProject->setObjectName(QStringLiteral("id1003"));
-  m_browseProject->setGeometry(x + 560, 18, 38, 24);
+  m_browseProject->setGeometry(x + 530, 18, 38, 24);
 
   m_differential = new QCheckBox(QStringLiteral("Differential comparison to:"), this);
   m_differential->setObjectName(QStringLiteral("id1009"));
@@ -224,23 +226,23 @@ void MainWindow::buildControls() {
   m_oldLabel->setGeometry(x + 10, 74, 130, 24);
   m_old = new QLineEdit(this);
   m_old->setObjectName(QStringLiteral("id1010"));
-  m_old->setGeometry(x + 145, 74, 410, 24);
+  m_old->setGeometry(x + 145, 74, 380, 24);
   m_browseOld = new QPushButton(QStringLiteral("..."), this);
   m_browseOld->setObjectName(QStringLiteral("id1008"));
-  m_browseOld->setGeometry(x + 560, 74, 38, 24);
+  m_browseOld->setGeometry(x + 530, 74, 38, 24);
 
   makeLabel(this, QStringLiteral("When analysis ends:"), QRect(x + 10, 112, 130, 24));
   m_whenDone = new QComboBox(this);
   m_whenDone->setObjectName(QStringLiteral("id1014"));
-  m_whenDone->setGeometry(x + 145, 112, 300, 24);
+  m_whenDone->setGeometry(x + 145, 112, 270, 24);
   auto* helpProject = new ClickLabel(this);
   helpProject->setObjectName(QStringLiteral("id1020"));
   helpProject->setPixmap(resourcePixmap("info.png"));
-  helpProject->setGeometry(x + 452, 114, 20, 20);
+  helpProject->setGeometry(x + 422, 114, 20, 20);
   m_analyze = new QPushButton(QStringLiteral("Analyze"), this);
   m_analyze->setObjectName(QStringLiteral("id1"));
   m_analyze->setDefault(true);
-  m_analyze->setGeometry(x + 480, 106, 118, 34);
+  m_analyze->setGeometry(x + 450, 106, 118, 34);
   QFont bold = m_analyze->font();
   bold.setBold(true);
   m_analyze->setFont(bold);
@@ -295,28 +297,28 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildSettingsPane() {
   m_settingsPane = makePane(this, "SettingsPane");
-  m_settingsPane->resize(340, kGroupH);
+  m_settingsPane->resize(372, kGroupH);
   const char* labels[] = {"Price per Hour:", "Quality Guarantee:", "Platform Maturity:", "Debugging Tools:"};
-  for (int i = 0; i < 4; ++i) makeLabel(m_settingsPane, QLatin1String(labels[i]), QRect(0, 12 + 34 * i, 125, 24));
+  for (int i = 0; i < 4; ++i) makeLabel(m_settingsPane, QLatin1String(labels[i]), QRect(0, 12 + 34 * i, 118, 24));
   m_price = new QLineEdit(m_settingsPane);
   m_price->setObjectName(QStringLiteral("id1012"));
-  m_price->setGeometry(128, 12, 120, 24);
+  m_price->setGeometry(120, 12, 120, 24);
   m_quality = new QComboBox(m_settingsPane);
   m_quality->setObjectName(QStringLiteral("id1014"));
-  m_quality->setGeometry(128, 46, 210, 24);
+  m_quality->setGeometry(120, 46, 250, 24);
   fillCombo(m_quality, QualityGuaranteeNames);
   m_platform = new QComboBox(m_settingsPane);
   m_platform->setObjectName(QStringLiteral("id1018"));
-  m_platform->setGeometry(128, 80, 210, 24);
+  m_platform->setGeometry(120, 80, 250, 24);
   fillCombo(m_platform, PlatformMaturityNames);
   m_debugging = new QComboBox(m_settingsPane);
   m_debugging->setObjectName(QStringLiteral("id1017"));
-  m_debugging->setGeometry(128, 114, 210, 24);
+  m_debugging->setGeometry(120, 114, 250, 24);
   fillCombo(m_debugging, DebuggingToolsNames);
   auto* helpIcon = new ClickLabel(m_settingsPane);
   helpIcon->setObjectName(QStringLiteral("id1024"));
   helpIcon->setPixmap(resourcePixmap("info.png"));
-  helpIcon->setGeometry(256, 14, 20, 20);
+  helpIcon->setGeometry(248, 14, 20, 20);
   connect(helpIcon, &ClickLabel::clicked, this, [this] { help("UI_settings.htm"); });
 }
 
