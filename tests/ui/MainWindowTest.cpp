@@ -330,6 +330,20 @@ TEST_F(WindowTest, ControlsFollowTheDifferentialCheckBox) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvex Pro v2.10"));
 }
 
+TEST_F(WindowTest, CompareToolIsDetectedOnlyWhenTheProfileNamesNone) {
+  open();
+  RunController& controller = window->controller();
+  controller.setCompareToolDetector([] { return std::string("difftool"); });
+  ASSERT_TRUE(controller.loadProfile("Default"));
+  EXPECT_EQ(controller.settings().File_compare_tool, "difftool");
+
+  EstimationSettings named = controller.settings();
+  named.File_compare_tool = "meld %1";
+  ASSERT_TRUE(SaveProfile(named, controller.folders().SettingsFolder, "Named"));
+  ASSERT_TRUE(controller.loadProfile("Named"));
+  EXPECT_EQ(controller.settings().File_compare_tool, "meld %1");
+}
+
 TEST_F(WindowTest, NoChartsSwitchCreatesNoChartWidgets) {
   open();
   EXPECT_TRUE(window->chartsAvailable());
