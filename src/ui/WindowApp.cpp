@@ -5,13 +5,29 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QScreen>
 
 namespace qvx {
 
+namespace {
+
+/// The platform's style, with the tooltips appearing after two seconds.
+class WindowStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 2000;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
 int runWindow(const CommandLine& commandLine, int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvex"));
+  QApplication::setStyle(new WindowStyle);
   QApplication::setQuitOnLastWindowClosed(false);
   WindowOptions options;
   options.commandLine = commandLine;
