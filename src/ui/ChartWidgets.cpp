@@ -118,7 +118,7 @@ void ResultChart::setData(const QString& xml) {
         slice->setColor(colorOf(set.color));
         slice->setBorderColor(Qt::white);
         // Shares big enough to hold their name carry it inside the slice.
-        if (sum > 0 && set.value / sum >= 0.07) {
+        if (sum > 0 && set.value / sum >= 0.1) {
           slice->setLabel(QStringLiteral("%1\n%2%").arg(name).arg(100.0 * set.value / sum, 0, 'f', 1));
           slice->setLabelVisible(true);
           slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
