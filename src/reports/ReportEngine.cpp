@@ -54,7 +54,7 @@ bool ReportEngine::substituteProject(std::u16string& text, const ReportEstimates
                                      bool utf16) const {
   if (stopped()) return false;
   const PlaceholderTable& table = projectPlaceholders();
-  const ValueSource source{&m_inputs, &m_inputs.Totals->Project, &estimates, m_now, utf16};
+  const ValueSource source{&m_inputs, &m_inputs.Totals->Project, &estimates, m_now, utf16, m_escape};
   substitutePlaceholders(text, table, [&](size_t index, std::u16string& out) {
     appendPlaceholderValue(table.ref(index), source, out);
   });
@@ -64,7 +64,7 @@ bool ReportEngine::substituteProject(std::u16string& text, const ReportEstimates
 void ReportEngine::substituteProjectPlain(std::u16string& text, const ReportEstimates& estimates,
                                           bool utf16) const {
   const PlaceholderTable& table = projectPlaceholders();
-  const ValueSource source{&m_inputs, &m_inputs.Totals->Project, &estimates, m_now, utf16};
+  const ValueSource source{&m_inputs, &m_inputs.Totals->Project, &estimates, m_now, utf16, m_escape};
   substitutePlaceholdersPlain(text, table, [&](size_t index, std::u16string& out) {
     appendPlaceholderValue(table.ref(index), source, out);
   });
@@ -73,7 +73,7 @@ void ReportEngine::substituteProjectPlain(std::u16string& text, const ReportEsti
 void ReportEngine::substituteRecord(std::u16string& text, const FileRecord& record,
                                     const ReportEstimates& estimates, bool utf16) const {
   const PlaceholderTable& table = filePlaceholders();
-  const ValueSource source{&m_inputs, &record, &estimates, m_now, utf16};
+  const ValueSource source{&m_inputs, &record, &estimates, m_now, utf16, m_escape};
   substitutePlaceholders(text, table, [&](size_t index, std::u16string& out) {
     appendPlaceholderValue(table.ref(index), source, out);
   });
@@ -82,7 +82,7 @@ void ReportEngine::substituteRecord(std::u16string& text, const FileRecord& reco
 void ReportEngine::substituteRecordPlain(std::u16string& text, const FileRecord& record,
                                          const ReportEstimates& estimates, bool utf16) const {
   const PlaceholderTable& table = filePlaceholders();
-  const ValueSource source{&m_inputs, &record, &estimates, m_now, utf16};
+  const ValueSource source{&m_inputs, &record, &estimates, m_now, utf16, m_escape};
   substitutePlaceholdersPlain(text, table, [&](size_t index, std::u16string& out) {
     appendPlaceholderValue(table.ref(index), source, out);
   });
@@ -115,6 +115,7 @@ bool ReportEngine::generateInPlace(const std::string& reportPath, const ReportFi
   TextFile file;
   if (!file.openReadWrite(reportPath)) return false;
   const bool utf16 = file.isUtf16();
+  m_escape = TextEscapeFor(reportPath);
   std::u16string text;
   readWhole(file, text);
 
@@ -128,6 +129,7 @@ bool ReportEngine::generateInPlace(const std::string& reportPath, const ReportFi
 }
 
 bool ReportEngine::appendReport(const std::string& templatePath, const std::string& reportPath) {
+  m_escape = TextEscapeFor(reportPath);
   std::u16string text;
   bool utf16 = false;
   {

@@ -4,6 +4,7 @@
 
 #include "foundation/Stamps.h"
 #include "reports/ModelText.h"
+#include "reports/ReportValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,8 @@ class ReportEngine {
   ReportInputs m_inputs;
   StopRequest m_stop;
   DateTime m_now;
+  /// How outside text is escaped in the report being written.
+  TextEscape m_escape = TextEscape::None;
 };
 
 }  // namespace qvx

@@ -90,7 +90,62 @@ std::uint32_t phaseMinutes(const CostModel& model, uint8_t phase) {
   }
 }
 
+/// A path or other outside text, escaped for the report.
+void appendOutsideText(std::u16string& out, std::string_view path, const ValueSource& source) {
+  if (source.Escape == TextEscape::None) {
+    appendPath(out, path, source.Utf16);
+    return;
+  }
+  std::u16string text;
+  appendPath(text, path, source.Utf16);
+  appendEscaped(out, text, source.Escape);
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = text[text.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+TextEscape TextEscapeFor(std::string_view reportPath) {
+  for (const char* markup : {".htm", ".html", ".xls", ".xml", ".xhtml", ".svg"})
+    if (endsWithNoCase(reportPath, markup)) return TextEscape::Markup;
+  for (const char* json : {".json", ".jsonl"})
+    if (endsWithNoCase(reportPath, json)) return TextEscape::Json;
+  return TextEscape::None;
+}
+
+void appendEscaped(std::u16string& out, std::u16string_view text, TextEscape escape) {
+  for (const char16_t c : text) {
+    if (escape == TextEscape::Markup) {
+      switch (c) {
+        case u'&': out += u"&amp;"; continue;
+        case u'<': out += u"&lt;"; continue;
+        case u'>': out += u"&gt;"; continue;
+        case u'"': out += u"&quot;"; continue;
+        case u'\'': out += u"&#39;"; continue;
+        default: break;
+      }
+    } else if (escape == TextEscape::Json) {
+      if (c == u'"' || c == u'\\') {
+        out += u'\\';
+      } else if (c < 0x20) {
+        static constexpr char16_t kHex[] = u"0123456789abcdef";
+        out += u"\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+        continue;
+      }
+    }
+    out += c;
+  }
+}
 
 void appendPlaceholderValue(const PlaceholderRef& ref, const ValueSource& source,
                             std::u16string& out) {
@@ -125,9 +180,9 @@ void appendPlaceholderValue(const PlaceholderRef& ref, const ValueSource& source
   switch (static_cast<ValueKind>(ref.kind)) {
     case ValueKind::SoftwareVersion: out += run.VersionText; return;
     case ValueKind::CostModelDetails: out += u"HXT + DQL"; return;
-    case ValueKind::ProjectFolder: appendPath(out, run.ProjectFolder, source.Utf16); return;
+    case ValueKind::ProjectFolder: appendOutsideText(out, run.ProjectFolder, source); return;
     case ValueKind::OldFolder:
-      if (differential) appendPath(out, run.OldVersionFolder, source.Utf16);
+      if (differential) appendOutsideText(out, run.OldVersionFolder, source);
       return;
     case ValueKind::AnalysisTypeValue: appendNumber(out, static_cast<int>(run.AnalysisType)); return;
     case ValueKind::AnalysisTypeName: out += AnalysisTypeName(run.AnalysisType); return;
@@ -135,7 +190,7 @@ void appendPlaceholderValue(const PlaceholderRef& ref, const ValueSource& source
     case ValueKind::PricePerHourFormatted: cost(price); return;
     case ValueKind::OffDaysPerYear: out += u"0"; return;
     case ValueKind::DaysPerWeek: appendFixed(out, run.Work_days_per_week, 1); return;
-    case ValueKind::CostUnits: out += run.CurrencyText; return;
+    case ValueKind::CostUnits: appendEscaped(out, run.CurrencyText, source.Escape); return;
     case ValueKind::EmptyText: return;
     case ValueKind::WorktimePerDay: appendTime(out, run.Work_minutes_per_day, ref.format, week); return;
     case ValueKind::CurrentSpanRaw: appendTime(out, inputs.CurrentSpan, ref.format, week); return;
@@ -187,7 +242,7 @@ void appendPlaceholderValue(const PlaceholderRef& ref, const ValueSource& source
     case ValueKind::TypeName: appendLatin(out, LanguageName(record.Language)); return;
 
     case ValueKind::FullFilename:
-      appendPath(out, x.Path.empty() ? y.Path : x.Path, source.Utf16);
+      appendOutsideText(out, x.Path.empty() ? y.Path : x.Path, source);
       return;
     case ValueKind::StorageSize: appendNumber(out, static_cast<std::uint32_t>(x.StorageSize)); return;
     case ValueKind::StorageSizeFormatted: appendSize(out, x.StorageSize); return;

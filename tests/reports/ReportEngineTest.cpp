@@ -241,3 +241,40 @@ TEST(ReportEngine, AppendKeepsAReportWhoseEndWasEdited) {
 
 }  // namespace
 }  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// A file name is outside input: in a markup or JSON report it must stay text, whatever it holds.
+TEST(ReportEngineRegression, FileNamesCannotAddMarkupOrBreakJson) {
+  Project p(AnalysisType::Normal);
+  p.files[0].Current.Path = "/home/dave/stock/<script>alert(\"x\")</script>&'.cpp";
+  ReportEngine e = p.engine();
+  TempFolder folder("escape");
+  const std::string block = "__ALLFILES_BEGIN__[__F_FULL_FILENAME__]__ALLFILES_END__";
+  struct Case {
+    const char* name;
+    const char* first;
+  } cases[] = {
+      {"r.html", "[/home/dave/stock/&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;&#39;.cpp]"},
+      {"r.xls", "[/home/dave/stock/&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;&#39;.cpp]"},
+      {"r.jsonl", "[/home/dave/stock/<script>alert(\\\"x\\\")</script>&'.cpp]"},
+      {"r.csv", "[/home/dave/stock/<script>alert(\"x\")</script>&'.cpp]"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.path(c.name);
+    writeBytes(path, block);
+    ASSERT_TRUE(e.generateInPlace(path, &p.list)) << c.name;
+    EXPECT_EQ(readBytes(path).substr(0, std::string(c.first).size()), c.first) << c.name;
+  }
+  // The text forms used outside reports are not escaped.
+  EXPECT_EQ(TextEscapeFor("/x/Report.HTM"), TextEscape::Markup);
+  EXPECT_EQ(TextEscapeFor("/x/files.json"), TextEscape::Json);
+  EXPECT_EQ(TextEscapeFor("/x/time.csv"), TextEscape::None);
+  std::u16string json;
+  appendEscaped(json, u"a\\b\n", TextEscape::Json);
+  EXPECT_EQ(json, u"a\\\\b\\u000a");
+}
+
+}  // namespace
+}  // namespace qvx
