@@ -174,8 +174,25 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   return true;
 }
 
+void colourBytesAsAlpha(std::vector<std::string>& arguments) {
+  const auto isHex = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  for (std::string& argument : arguments) {
+    if (argument.size() != 9 || argument[0] != '#' ||
+        !std::all_of(argument.begin() + 1, argument.end(), isHex))
+      continue;
+    const unsigned opacity = static_cast<unsigned>(std::stoul(argument.substr(7, 2), nullptr, 16));
+    char alpha[3];
+    std::snprintf(alpha, sizeof alpha, "%02X", 255 - opacity);
+    argument.replace(7, 2, alpha);
+  }
+}
+
 bool runChart(const ChartCommand& command) {
-  return runProgram("convert", splitCommandText(command.text()), 60000);
+  std::vector<std::string> arguments = splitCommandText(command.text());
+  colourBytesAsAlpha(arguments);
+  return runProgram("convert", arguments, 60000);
 }
 
 ChartCommand labourChartCommand(const std::string& outputPath, const std::string& backgroundPath,

@@ -63,6 +63,11 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
 /// The message given when the converter cannot be started.
 inline constexpr const char* kConverterMissing = "ImageMagick 'convert' not found";
 
+/// The command text writes colours as "#RRGGBBOO", the last byte an opacity (00 opaque, as the
+/// chart colours were chosen for); today's `convert` reads that byte as alpha (00 transparent).
+/// Turns every colour argument into the alpha form, so labels show and bars keep their shade.
+void colourBytesAsAlpha(std::vector<std::string>& arguments);
+
 /// Runs `convert` with the finished command text; false when it could not be started.
 bool runChart(const ChartCommand& command);
 

@@ -79,3 +79,17 @@ TEST(ChartCommand, WritesAPictureWhenConvertIsInstalled) {
 
 }  // namespace
 }  // namespace qvx
+
+namespace qvx {
+namespace {
+
+TEST(ChartCommandRegression, OpacityBytesReachConvertAsAlpha) {
+  std::vector<std::string> arguments{"-fill", "#0FF6BD40", "-stroke", "#90909000", "#FFFFFFFF",
+                                     "#12345",    "-draw", " rectangle 22,20 47,108", "#GG0000000"};
+  colourBytesAsAlpha(arguments);
+  EXPECT_EQ(arguments, (std::vector<std::string>{"-fill", "#0FF6BDBF", "-stroke", "#909090FF", "#FFFFFF00",
+                                                 "#12345", "-draw", " rectangle 22,20 47,108", "#GG0000000"}));
+}
+
+}  // namespace
+}  // namespace qvx
