@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QProxyStyle>
 #include <QScreen>
 
@@ -34,6 +35,10 @@ int runWindow(const CommandLine& commandLine, int argc, char** argv) {
   options.folders = InitAppFolders(options.settings);
   MainWindow window(std::move(options));
   QObject::connect(&window, &MainWindow::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+  // A desktop logout waits while an analysis runs: the session manager is told to cancel.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+    if (window.controller().busy()) manager.cancel();
+  });
   if (!commandLine.hidden) {
     if (const QScreen* screen = window.screen())
       window.move(screen->availableGeometry().center() - window.rect().center());
