@@ -66,7 +66,7 @@ private:
 
 bool stopRequested(const ScanTools& tools)
 {
-    return tools.StopFlag && tools.StopFlag->load(std::memory_order_relaxed) != 0;
+    return tools.StopFlag && tools.StopFlag->load(std::memory_order_relaxed);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ struct FileMetrics;
 struct ScanTools {
     TokenMatcher& Matcher;
     KeywordSet& Keywords;
-    const std::atomic<uint8_t>* StopFlag = nullptr;
+    const std::atomic<bool>* StopFlag = nullptr;
     std::atomic<int32_t>* Progress = nullptr;
 };
 

@@ -256,7 +256,7 @@ bool Scan::run()
     // of source for this walk alone, some 30 times the speed of the token pass before it.
     const std::size_t n = m_in.Text.size();
     for (std::size_t p = 0; p < n; ++p) {
-        if (m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed) != 0)
+        if (m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed))
             return false;
         Char c;
         c.pos = p;

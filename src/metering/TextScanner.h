@@ -63,7 +63,7 @@ struct ScanInput {
     const ChangeLabelLookup* Changes = nullptr;
     const KeywordLookup* Keywords = nullptr;
     HereDocMatcher* HereDoc = nullptr;
-    const std::atomic<uint8_t>* StopFlag = nullptr; ///< the walk stops when it is set
+    const std::atomic<bool>* StopFlag = nullptr; ///< the walk stops when it is set
     std::atomic<int32_t>* Progress = nullptr;       ///< receives the percentage walked
 };
 

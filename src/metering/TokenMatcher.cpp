@@ -84,24 +84,13 @@ void TokenMatcher::SetContext(std::atomic<std::int32_t>* progress,
 {
     m_progress = progress;
     m_stopFlag = stopFlag;
-    m_stopByte = nullptr;
     if (!wordChars.empty())
         m_wordChars = wordChars;
 }
 
-void TokenMatcher::SetContext(std::atomic<std::int32_t>* progress,
-                              const std::atomic<std::uint8_t>* stopFlag,
-                              std::u16string_view wordChars)
-{
-    SetContext(progress, static_cast<const std::atomic<bool>*>(nullptr), wordChars);
-    m_stopByte = stopFlag;
-}
-
 bool TokenMatcher::stopRequested() const
 {
-    if (m_stopFlag && m_stopFlag->load(std::memory_order_relaxed))
-        return true;
-    return m_stopByte && m_stopByte->load(std::memory_order_relaxed) != 0;
+    return m_stopFlag && m_stopFlag->load(std::memory_order_relaxed);
 }
 
 bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool wholeWord,

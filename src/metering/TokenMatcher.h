@@ -61,9 +61,6 @@ public:
     /// not empty, the word characters given to patterns registered afterwards.
     void SetContext(std::atomic<std::int32_t>* progress, const std::atomic<bool>* stopFlag,
                     std::u16string_view wordChars = {});
-    /// The same with a stop request held in a byte (non-zero: stop).
-    void SetContext(std::atomic<std::int32_t>* progress, const std::atomic<std::uint8_t>* stopFlag,
-                    std::u16string_view wordChars = {});
 
     /// Sets the word characters given to patterns registered afterwards.
     void SetWordChars(std::u16string_view wordChars) { m_wordChars = wordChars; }
@@ -106,7 +103,6 @@ private:
     bool stopRequested() const;
 
     const std::atomic<bool>* m_stopFlag = nullptr;
-    const std::atomic<std::uint8_t>* m_stopByte = nullptr;
     std::vector<TokenPattern> m_patterns;
     std::u16string m_wordChars{DefaultWordChars};
     std::vector<std::int32_t> m_tokenMap;

@@ -54,7 +54,7 @@ bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const Ti
 
     // The stop request is tested before each scan; the scanner's own stop test takes a byte flag,
     // which the run does not keep, so a scan that has started runs to its end.
-    ScanTools tools{analyzer.Matcher, analyzer.Keywords, nullptr, analyzer.Progress};
+    ScanTools tools{analyzer.Matcher, analyzer.Keywords, analyzer.StopFlag, analyzer.Progress};
     VersionStates states;
     if (differential && hasOld) {
         if (stopRequested(analyzer))

@@ -35,7 +35,7 @@ struct PassResult {
 };
 
 PassResult runPass(LanguageType language, std::u16string_view text, bool plain,
-                   const std::atomic<std::uint8_t>* stop = nullptr)
+                   const std::atomic<bool>* stop = nullptr)
 {
     TokenMatcher matcher;
     matcher.SetContext(nullptr, stop, DefaultWordChars);
@@ -154,7 +154,7 @@ TEST(FastTokenMatcher, EdgeTextsMatchThePlainPass)
 
 TEST(FastTokenMatcher, StopFlagFailsBothPassesAlike)
 {
-    std::atomic<std::uint8_t> stop{1};
+    std::atomic<bool> stop{true};
     const PassResult plain = runPass(LanguageType::C, u"int x;", true, &stop);
     const PassResult fast = runPass(LanguageType::C, u"int x;", false, &stop);
     EXPECT_FALSE(plain.Ok);

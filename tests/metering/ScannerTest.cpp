@@ -329,7 +329,7 @@ TEST(Scanner, RefusesWhatItCannotScan)
     old.Path = "old/x.c";
     EXPECT_FALSE(ScanVersion(tools, pair, false, Lang::C, &old, state)) << "the old side has no text";
 
-    std::atomic<uint8_t> stop{1};
+    std::atomic<bool> stop{true};
     ScanTools stopped{matcher, keywords, &stop, nullptr};
     FileMetrics current;
     current.Path = "x.c";

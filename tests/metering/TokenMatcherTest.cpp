@@ -145,12 +145,6 @@ TEST(TokenMatcher, StopFlagAbortsThePassAndProgressIsPublished)
     EXPECT_EQ(progress.load(), 88) << "7 * 100 / 8 rounded";
     stop = true;
     EXPECT_FALSE(matcher.MapText(u"abc"));
-
-    std::atomic<std::uint8_t> stopByte{0};
-    matcher.SetContext(nullptr, &stopByte);
-    EXPECT_TRUE(matcher.MapText(u"abc"));
-    stopByte = 1;
-    EXPECT_FALSE(matcher.MapText(u"abc"));
 }
 
 TEST(TokenMatcher, ResetForgetsPatternsMapAndRegion)
