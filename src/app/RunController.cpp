@@ -1,6 +1,7 @@
 #include "app/RunController.h"
 
 #include "app/RunView.h"
+#include "foundation/PathText.h"
 #include "foundation/Stamps.h"
 #include "foundation/TextFormat.h"
 #include "platform/MemoryStatus.h"
@@ -35,15 +36,6 @@ constexpr std::u16string_view kSelfComparison =
 constexpr std::u16string_view kQuickQuestion =
     u"Would you like to do a Quick Analysis (skip re-reading files and just re-calculate according to "
     u"current settings)? \r\n\"No\" will read the files again.";
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 /// The when-done action's opener, with "close" turned into the exit command.
 class ClosingOpener : public ReportOpener {
@@ -224,15 +216,15 @@ void RunController::startRun() {
   const bool valid = normalizeWithMessages();
   m_refused = !valid;
 
-  if (m_settings.DifferentialMode && equalIgnoringCase(m_settings.ProjectFolder, m_settings.OldVersionFolder)) {
+  if (m_settings.DifferentialMode && equalIgnoringAsciiCase(m_settings.ProjectFolder, m_settings.OldVersionFolder)) {
     m_refused = true;
     note(kSelfComparison);
     return;
   }
 
   bool quick = m_run.ResultsExist.load() &&
-               equalIgnoringCase(m_settings.ProjectFolder, m_run.Results.Settings.ProjectFolder) &&
-               equalIgnoringCase(m_settings.OldVersionFolder, m_run.Results.Settings.OldVersionFolder) &&
+               equalIgnoringAsciiCase(m_settings.ProjectFolder, m_run.Results.Settings.ProjectFolder) &&
+               equalIgnoringAsciiCase(m_settings.OldVersionFolder, m_run.Results.Settings.OldVersionFolder) &&
                AnalysisTypeOf(m_settings) == m_run.Results.Settings.AnalysisType;
   if (quick && !m_run.Unattended.load()) {
     switch (m_view.ask(kQuickQuestion, u"Optional", RunView::Buttons::YesNoCancel)) {

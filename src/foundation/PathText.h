@@ -31,4 +31,7 @@ void folderOfCommand(std::string& command);
 /// when it cannot be read.
 std::string programFolder();
 
+/// True when two paths are equal with ASCII letters compared without regard to case.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace qvx

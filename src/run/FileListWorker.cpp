@@ -1,3 +1,4 @@
+#include "foundation/WideString.h"
 #include "foundation/Arithmetic.h"
 #include "foundation/TextFormat.h"
 #include "foundation/WorkerThread.h"
@@ -17,19 +18,17 @@ namespace {
 // Pause before the worker's last message, so the last rows are shown before the analysis starts.
 constexpr auto kFinalPause = std::chrono::milliseconds(1000);
 
-std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
 std::u16string countLine(const char* format, std::uint32_t value) {
   char line[128];
   std::snprintf(line, sizeof line, format, value);
-  return widen(line);
+  return widenBytes(line);
 }
 
 std::u16string sizeLine(const char* format, std::uint32_t bytes) {
   char line[128];
   const std::u16string size = sizeText(sizeUnit(bytes), bytes);
   std::snprintf(line, sizeof line, format, bytes, std::string(size.begin(), size.end()).c_str());
-  return widen(line);
+  return widenBytes(line);
 }
 
 bool stopped(const WorkerJob& job, const RunContext& run) {

@@ -1,3 +1,4 @@
+#include "foundation/WideString.h"
 #include "run/AnalysisRun.h"
 #include "run/MemoryCheck.h"
 #include "run/RunContext.h"
@@ -8,8 +9,6 @@ namespace qvx {
 namespace {
 
 constexpr std::uint32_t kMaxProjectBytes = 1073741824;  // 1 GiB
-
-std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 /// A refusal: unattended it goes to the log and the summary pane, otherwise it is a note.
 void refuse(RunContext& run, std::u16string_view text) { run.report(std::u16string(text), true); }
@@ -26,12 +25,12 @@ bool checkBeforeAnalysis(RunContext& run, const std::optional<MemoryStatus>& mem
   if (memory) {
     const MemoryCheck check = CheckMemory(count, memory->totalPhysical, memory->freeSwap);
     if (check.verdict != MemoryVerdict::Enough) {
-      const std::u16string text = widen(MemoryWarningText(check));
+      const std::u16string text = widenBytes(MemoryWarningText(check));
       if (run.Unattended.load()) {
         LogMessage(run.Settings.ProjectFolder, text);
         return true;
       }
-      return askContinue(text, widen(MemoryWarningTitle(check.verdict)));
+      return askContinue(text, widenBytes(MemoryWarningTitle(check.verdict)));
     }
   }
   if (run.Inventory.currentStats().totalSize >= kMaxProjectBytes) {

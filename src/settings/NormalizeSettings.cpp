@@ -14,23 +14,6 @@ namespace {
 
 bool isRootOnly(const std::string& folder) { return folder == "/"; }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::u16string withoutAmount(std::u16string pattern)
 {
     replaceAllInPlace(pattern, u"%d", u"");
