@@ -1,14 +1,15 @@
 #!/bin/bash
 # Times quorvex against cloc on the corpus of fetch_corpus.sh, side by side in one run:
 # a normal run over each language set and a differential run over two releases, with the
-# CPU seconds (user + system) and wall seconds of each tool, the ratio cloc / quorvex and
-# quorvex's peak memory, all from /usr/bin/time -v.
+# wall seconds and throughput of each tool, quorvex's CPU seconds (user + system) and peak
+# memory, all from /usr/bin/time -v, and the ratio of the wall times.
 #
 #   bench/perf/compare_cloc.sh [build folder]      (default: build)
 #
 # quorvex runs hidden (/H) with the shipped templates, with HOME and the documents folder in a
-# temporary folder; the reports it writes into the measured folder are removed. While the program's hidden run is not available, the script says so and
-# times bench_perf_measure instead: the same per-file analysis without the reports.
+# temporary folder; the reports it writes into the measured folder are removed. While the
+# program's hidden run is not available, the script says so and times bench_perf_measure
+# instead: the same per-file analysis without the reports.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,10 +54,14 @@ timed() {
 
 megabytes() { du -sb --apparent-size "$@" | awk '{s += $1} END {printf "%.1f", s / 1048576}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+rate() { awk -v mb="$1" -v s="$2" 'BEGIN {if (s > 0) printf "%.1f", mb / s; else print "-"}'; }
 
-printf '%-14s %7s | %-28s | %-17s | %-13s\n' "set" "MB" "$tool: cpu s / wall s / MB" "cloc: cpu s / wall s" "cloc/quorvex cpu"
-row() {
-  printf '%-14s %7s | %12s / %6s / %5s | %7s / %7s | %13s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$(ratio "$6" "$3")"
+# Throughput is megabytes of source per wall-clock second; the ratio is cloc's wall time over
+# quorvex's (above 1: quorvex is faster).
+printf '%-10s %6s | %-34s | %-20s | %s\n' "set" "MB" "$tool: wall s, MB/s, cpu s, peak MB" "cloc: wall s, MB/s" "cloc/quorvex"
+row() {  # set MB q_wall q_cpu q_peak c_wall
+  printf '%-10s %6s | %7s %7s %7s %7s | %7s %8s | %6s\n' "$1" "$2" "$3" "$(rate "$2" "$3")" "$4" "$5" \
+    "$6" "$(rate "$2" "$6")" "$(ratio "$6" "$3")"
 }
 
 for set in c java php js; do
@@ -68,19 +73,21 @@ for set in c java php js; do
     php) ext=php ;;
     js) ext=js ;;
   esac
+  mb=$(megabytes "$dir")
   normal "$dir"
   timed "${cmd[@]}"
   rm -rf "$dir/.QVXReports"
   q_cpu=$cpu q_wall=$wall q_peak=$peak_mb
   timed cloc --quiet --include-ext=$ext "$dir"
-  row "$set" "$(megabytes "$dir")" "$q_cpu" "$q_wall" "$q_peak" "$cpu" "$wall"
+  row "$set" "$mb" "$q_wall" "$q_cpu" "$q_peak" "$wall"
 done
 
 if [ -d "$corpus/diff/old" ]; then
+  mb=$(megabytes "$corpus/diff/old" "$corpus/diff/new")
   differential "$corpus/diff/old" "$corpus/diff/new"
   timed "${cmd[@]}"
-  rm -rf "$corpus/diff/new/.QVXReports"
+  rm -rf "$corpus/diff/new/.QVXReports" "$corpus/diff/new/.Previous"
   q_cpu=$cpu q_wall=$wall q_peak=$peak_mb
-  timed cloc --quiet --diff --include-ext=js,ts,php,c,h,java "$corpus/diff/old" "$corpus/diff/new"
-  row "diff (js)" "$(megabytes "$corpus/diff/old" "$corpus/diff/new")" "$q_cpu" "$q_wall" "$q_peak" "$cpu" "$wall"
+  timed cloc --quiet --diff --processes=2 --include-ext=js,ts,php,c,h,java "$corpus/diff/old" "$corpus/diff/new"
+  row "diff" "$mb" "$q_wall" "$q_cpu" "$q_peak" "$wall"
 fi

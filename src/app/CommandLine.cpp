@@ -6,6 +6,8 @@ namespace qvx {
 
 namespace {
 
+constexpr int kMaxJobs = 64;
+
 bool startsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -58,6 +60,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--profile") {
       if (auto v = needValue(i, "--profile")) cl.profile = *v;
+    } else if (a == "--jobs") {
+      if (auto v = needValue(i, "--jobs")) {
+        const bool digits = !v->empty() && v->size() <= 2 && v->find_first_not_of("0123456789") == std::string::npos;
+        cl.jobs = digits ? std::stoi(*v) : 0;
+        if (cl.jobs < 1 || cl.jobs > kMaxJobs) cl.error = "--jobs needs a number from 1 to " + std::to_string(kMaxJobs);
+      }
     } else if (a == "--differential") {
       cl.differential = true;
     } else if (a == "--hidden") {
@@ -111,6 +119,7 @@ const char* CommandLineUsage() {
          "  /X       --exit            leave the program when the analysis ends\n"
          "  /H       --hidden          analyse without a window, print the summary, then exit\n"
          "  /NOFLASH --no-charts       show no chart controls\n"
+         "           --jobs N          analyse N files at once (default: one per processor)\n"
          "           --help            show this text\n"
          "           --version         show the program version\n"
          "\n"

@@ -21,6 +21,7 @@ struct CommandLine {
   bool differential = false;                 ///< "/D"
   bool analyze = false;                      ///< "/A"
   bool hidden = false;                       ///< "/H": hidden, unattended, no charts, exit when done
+  int jobs = 0;                              ///< "--jobs N": files analysed at once; 0: one per processor
   // Program information.
   bool help = false;
   bool version = false;

@@ -46,6 +46,9 @@ int runHidden(const qvx::CommandLine& cl) {
   controller.setUnattended(true);
   controller.setHiddenRun(true);
   controller.setExitWhenDone(true);
+  // Nothing draws rows, so the analysis need not pause for them.
+  controller.run().PausePerFile = std::chrono::milliseconds(0);
+  controller.run().AnalysisThreads = cl.jobs;
   controller.loadProfile(std::string(qvx::DefaultProfileName));
   applySwitches(cl, controller);
   controller.markReady();

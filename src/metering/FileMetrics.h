@@ -134,6 +134,7 @@ struct ProjectTotals {
     FileRecord Project; ///< Current and Old are the sums over all files
     std::array<std::uint32_t, LanguageCodeCount> CurrentFilesByLanguage{};
     std::array<std::uint32_t, LanguageCodeCount> OldFilesByLanguage{};
+    friend bool operator==(const ProjectTotals&, const ProjectTotals&) = default;
 };
 
 /// Merges `file` into `total`: the Counts of blocks 0 to 7 are added with AddCounters,

@@ -22,8 +22,8 @@ void countLanguage(std::array<std::uint32_t, LanguageCodeCount>& counts, Languag
 
 } // namespace
 
-bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
-                     FileRecord& record, ProjectTotals& totals, bool differential)
+bool AnalyzeFileRecord(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
+                       FileRecord& record, bool differential)
 {
     const bool hasCurrent = !record.Current.Path.empty();
     const bool hasOld = !record.Old.Path.empty();
@@ -40,20 +40,13 @@ bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const Ti
         return false;
 
     LanguageType language = languageOverride;
-    if (differential && hasOld) {
-        if (language == LanguageType::Unknown)
-            language = LanguageOfPath(record.Old.Path);
-        countLanguage(totals.OldFilesByLanguage, language);
-    }
-    if (hasCurrent) {
-        if (language == LanguageType::Unknown)
-            language = LanguageOfPath(record.Current.Path);
-        countLanguage(totals.CurrentFilesByLanguage, language);
-    }
+    if (language == LanguageType::Unknown && differential && hasOld)
+        language = LanguageOfPath(record.Old.Path);
+    if (language == LanguageType::Unknown && hasCurrent)
+        language = LanguageOfPath(record.Current.Path);
     record.Language = language;
 
-    // The stop request is tested before each scan; the scanner's own stop test takes a byte flag,
-    // which the run does not keep, so a scan that has started runs to its end.
+    // The stop request is tested before each scan and by the scan itself.
     ScanTools tools{analyzer.Matcher, analyzer.Keywords, analyzer.StopFlag, analyzer.Progress};
     VersionStates states;
     if (differential && hasOld) {
@@ -83,10 +76,36 @@ bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const Ti
     analyzer.TestingWeights = TestingWeights();
     analyzer.WeightSum = WeightSum();
     RecomputeTimes(factors, record);
+    return true;
+}
 
+void AddFileToTotals(LanguageType languageOverride, const FileRecord& record, ProjectTotals& totals,
+                     bool differential)
+{
+    // Each version is counted under the language known when it was scanned: a pair matched
+    // regardless of letter case can have an old name in another language than the current one.
+    LanguageType language = languageOverride;
+    if (differential && !record.Old.Path.empty()) {
+        if (language == LanguageType::Unknown)
+            language = LanguageOfPath(record.Old.Path);
+        countLanguage(totals.OldFilesByLanguage, language);
+    }
+    if (!record.Current.Path.empty()) {
+        if (language == LanguageType::Unknown)
+            language = LanguageOfPath(record.Current.Path);
+        countLanguage(totals.CurrentFilesByLanguage, language);
+    }
     AccumulateMetrics(totals.Project.Current, record.Current);
     AccumulateMetrics(totals.Project.Old, record.Old);
     totals.Project.State = CombineState(totals.Project.State, record.State);
+}
+
+bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
+                     FileRecord& record, ProjectTotals& totals, bool differential)
+{
+    if (!AnalyzeFileRecord(analyzer, languageOverride, factors, record, differential))
+        return false;
+    AddFileToTotals(languageOverride, record, totals, differential);
     return true;
 }
 

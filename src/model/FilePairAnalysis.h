@@ -20,4 +20,15 @@ struct ProjectTotals;
 bool AnalyzeFilePair(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
                      FileRecord& record, ProjectTotals& totals, bool differential);
 
+/// The first half of AnalyzeFilePair: everything up to the totals, which it does not touch. Several
+/// records can be analysed at once this way, each with an analyser of its own.
+bool AnalyzeFileRecord(Analyzer& analyzer, LanguageType languageOverride, const TimeFactors& factors,
+                       FileRecord& record, bool differential);
+
+/// The second half: adds a record analysed by AnalyzeFileRecord with the same language override
+/// into `totals` (the language counts, the metrics of both versions and the combined change
+/// state). Adding the records in the inventory's order gives the totals of a one-by-one run.
+void AddFileToTotals(LanguageType languageOverride, const FileRecord& record, ProjectTotals& totals,
+                     bool differential);
+
 } // namespace qvx

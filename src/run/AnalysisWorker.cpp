@@ -11,6 +11,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportSet.h"
 #include "run/AnalysisRun.h"
+#include "run/FileAnalysisPool.h"
 #include "run/RunContext.h"
 #include "settings/Log.h"
 #include "settings/Utf8Text.h"
@@ -22,9 +23,6 @@
 namespace qvx {
 
 namespace {
-
-// Pause before each file, so the window keeps up with the rows.
-constexpr auto kPausePerFile = std::chrono::milliseconds(10);
 
 constexpr std::u16string_view kInsufficientMemory =
     u"Insufficient memory, Try to: close other programs, run only a single instance of Quorvex, or Split "
@@ -116,6 +114,97 @@ bool writeReports(RunContext& run) {
   return set.generateReportSet(results.Settings.AnalysisType, files);
 }
 
+/// Fills a new record's header from the inventory pair: paths, sizes and times of the versions
+/// the run analyses.
+void fillHeader(FileRecord& record, const InventoryPair& pair, bool differential) {
+  if (pair.current.present()) {
+    record.Current.Path = pair.current.path;
+    record.Current.StorageSize = static_cast<std::int32_t>(pair.current.size);
+    record.Current.FileTime = pair.current.stamp;
+  }
+  if (differential && pair.old.present()) {
+    record.Old.Path = pair.old.path;
+    record.Old.StorageSize = static_cast<std::int32_t>(pair.old.size);
+    record.Old.FileTime = pair.old.stamp;
+  }
+}
+
+/// A quick analysis: every stored record recomputed with the current ratings. False when stopped.
+bool recomputeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors) {
+  const int count = run.Inventory.pairCount();
+  for (int i = 0; i < count; ++i) {
+    if (run.PausePerFile.count() > 0) std::this_thread::sleep_for(run.PausePerFile);
+    if (stopped(job, run)) return false;
+    {
+      std::lock_guard lock(run.ResultsLock);
+      if (static_cast<size_t>(i) >= run.Records.size()) break;
+      FileRecord& record = *run.Records[static_cast<size_t>(i)];
+      ClearResults(record);
+      writeSnapshot(record, run.Settings);
+      RecomputeTimes(factors, record);
+    }
+    run.post(PBM_SETPOS, static_cast<std::uintptr_t>(percent(i, count + 1)));
+    run.post(UM_LIST_UPDATE, kListUpdateRowAnalysed, i);
+  }
+  return !stopped(job, run);
+}
+
+/// A full analysis: every pair of the inventory analysed by the pool's threads, the records
+/// taken in the inventory's order, so totals, notes and rows come as from a one-thread run.
+/// False when a file could not be read or the run was stopped.
+bool analyzeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors, bool differential) {
+  std::vector<std::unique_ptr<FileRecord>> records;
+  {
+    std::lock_guard lock(run.ResultsLock);
+    const int count = run.Inventory.pairCount();
+    records.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const InventoryPair* pair = run.Inventory.pair(i);
+      if (pair == nullptr) break;
+      records.push_back(std::make_unique<FileRecord>());
+      fillHeader(*records.back(), *pair, differential);
+      writeSnapshot(*records.back(), run.Settings);
+    }
+  }
+  if (records.empty()) return !stopped(job, run);
+
+  std::vector<FileRecord*> work;
+  work.reserve(records.size());
+  for (const auto& record : records) work.push_back(record.get());
+  const int count = static_cast<int>(records.size());
+  const int threads = FileAnalysisPool::threadCount(run.AnalysisThreads, records.size());
+  FileAnalysisPool pool(std::move(work), threads, factors, differential, [&job, &run] { return stopped(job, run); });
+
+  for (int i = 0; i < count; ++i) {
+    if (run.PausePerFile.count() > 0) std::this_thread::sleep_for(run.PausePerFile);
+    if (stopped(job, run)) return false;
+    run.FileProgressPercent = 0;
+    const FileAnalysisPool::Outcome outcome = pool.wait(static_cast<size_t>(i), run.FileProgressPercent);
+    if (outcome == FileAnalysisPool::Outcome::Stopped) return false;
+    FileRecord& record = *records[static_cast<size_t>(i)];
+    if (outcome == FileAnalysisPool::Outcome::Failed) {
+      {
+        std::lock_guard lock(run.ResultsLock);
+        run.Records.push_back(std::move(records[static_cast<size_t>(i)]));
+      }
+      run.post(UM_LIST_UPDATE, kListUpdateFileUnreadable, i);
+      run.postNote(failedReadingNote(record.Current.Path.empty() ? record.Old.Path : record.Current.Path));
+      return false;
+    }
+    {
+      std::lock_guard lock(run.ResultsLock);
+      AddFileToTotals(LanguageType::Unknown, record, run.Results.Totals, differential);
+      const std::uint32_t notes = QualityNotes(record, nullptr);
+      record.Current.QualityNoteCount = notes;
+      run.Results.Totals.Project.Current.QualityNoteCount += notes;
+      run.Records.push_back(std::move(records[static_cast<size_t>(i)]));
+    }
+    run.post(PBM_SETPOS, static_cast<std::uintptr_t>(percent(i, count + 1)));
+    run.post(UM_LIST_UPDATE, kListUpdateRowAnalysed, i);
+  }
+  return !stopped(job, run);
+}
+
 }  // namespace
 
 void analyzeFiles(WorkerJob& job, RunContext& run) {
@@ -124,54 +213,12 @@ void analyzeFiles(WorkerJob& job, RunContext& run) {
   const EstimationSettings& settings = run.Settings;
   const bool differential = run.Results.Settings.AnalysisType != AnalysisType::Normal;
   const TimeFactors factors = ComputeFactors(settings.QualityGuarantee, settings.PlatformMaturity, settings.DebuggingTools);
-  auto analyzer = std::make_unique<Analyzer>(&run.StopRequest, &run.FileProgressPercent);
-
-  const int count = run.Inventory.pairCount();
   bool failed = false;
-  for (int i = 0; i < count; ++i) {
-    std::this_thread::sleep_for(kPausePerFile);
-    std::unique_lock lock(run.ResultsLock);
-    if (quick) {
-      if (static_cast<size_t>(i) >= run.Records.size()) break;
-      FileRecord& record = *run.Records[static_cast<size_t>(i)];
-      ClearResults(record);
-      writeSnapshot(record, settings);
-      RecomputeTimes(factors, record);
-    } else {
-      run.Records.push_back(std::make_unique<FileRecord>());
-      FileRecord& record = *run.Records.back();
-      const InventoryPair* pair = run.Inventory.pair(i);
-      if (pair == nullptr) break;
-      if (pair->current.present()) {
-        record.Current.Path = pair->current.path;
-        record.Current.StorageSize = static_cast<std::int32_t>(pair->current.size);
-        record.Current.FileTime = pair->current.stamp;
-      }
-      if (differential && pair->old.present()) {
-        record.Old.Path = pair->old.path;
-        record.Old.StorageSize = static_cast<std::int32_t>(pair->old.size);
-        record.Old.FileTime = pair->old.stamp;
-      }
-      writeSnapshot(record, settings);
-      if (failed || stopped(job, run)) break;
-      run.FileProgressPercent = 0;
-      if (!AnalyzeFilePair(*analyzer, LanguageType::Unknown, factors, record, run.Results.Totals, differential)) {
-        if (!stopped(job, run)) {
-          lock.unlock();
-          run.post(UM_LIST_UPDATE, kListUpdateFileUnreadable, i);
-          run.postNote(failedReadingNote(record.Current.Path.empty() ? record.Old.Path : record.Current.Path));
-          failed = true;
-          break;
-        }
-        failed = true;
-      }
-      const std::uint32_t notes = QualityNotes(record, nullptr);
-      record.Current.QualityNoteCount = notes;
-      run.Results.Totals.Project.Current.QualityNoteCount += notes;
-    }
-    lock.unlock();
-    run.post(PBM_SETPOS, static_cast<std::uintptr_t>(percent(i, count + 1)));
-    run.post(UM_LIST_UPDATE, kListUpdateRowAnalysed, i);
+  try {
+    failed = !(quick ? recomputeRecords(job, run, factors) : analyzeRecords(job, run, factors, differential));
+  } catch (const std::exception&) {  // no memory or no thread for the analysis
+    run.postNote(std::u16string(kInsufficientMemory));
+    failed = true;
   }
 
   const bool aborted = failed || stopped(job, run);

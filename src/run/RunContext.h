@@ -9,6 +9,7 @@
 #include "settings/EstimationSettings.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,6 +71,12 @@ struct RunContext {
   std::atomic<bool> ResultsCurrent{false};
   std::atomic<bool> ResultsExist{false};
   std::atomic<bool> ReportsWritten{false};
+
+  /// The analysis pauses this long before each file, so a window keeps up with the rows; a run
+  /// without a window has no rows to draw and sets it to 0.
+  std::chrono::milliseconds PausePerFile{10};
+  /// How many files are analysed at once; 0: one per processor.
+  int AnalysisThreads = 0;
 
   /// The results lock: guards Inventory, Records and Results while a worker changes them.
   std::mutex ResultsLock;

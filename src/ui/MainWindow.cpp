@@ -137,6 +137,7 @@ MainWindow::MainWindow(WindowOptions options, QWidget* parent) : QDialog(parent)
   m_controller->setUnattended(cl.unattended || cl.hidden);
   m_controller->setExitWhenDone(cl.exitWhenDone || cl.hidden);
   m_controller->setHiddenRun(cl.hidden);
+  m_controller->run().AnalysisThreads = cl.jobs;
   m_controller->setCompareToolDetector(detectCompareTool);
   m_controller->setControlReader([this](EstimationSettings& settings) { readControls(settings); });
   m_controller->queue().setWakeup([this] { QMetaObject::invokeMethod(this, &MainWindow::drainQueue, Qt::QueuedConnection); });

@@ -41,9 +41,16 @@ TEST(CommandLine, LongOptionsTakeTheNextArgument) {
   EXPECT_TRUE(cl.analyze);
 }
 
+TEST(CommandLine, JobsSetsHowManyFilesAreAnalysedAtOnce) {
+  EXPECT_EQ(ParseCommandLine({}).jobs, 0);  // one per processor
+  EXPECT_EQ(ParseCommandLine({"--jobs", "1"}).jobs, 1);
+  EXPECT_EQ(ParseCommandLine({"/H", "--jobs", "64"}).jobs, 64);
+}
+
 TEST(CommandLine, BadCommandLinesSayWhy) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--project"}, {"--frobnicate"}, {"/tmp/x"}}) {
+       {std::vector<std::string>{"--project"}, {"--frobnicate"}, {"/tmp/x"}, {"--jobs"}, {"--jobs", "0"},
+        {"--jobs", "65"}, {"--jobs", "two"}, {"--jobs", "-1"}, {"--jobs", "999999999999"}}) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0];
   }
 }

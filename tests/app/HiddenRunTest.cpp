@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,6 +156,40 @@ TEST_F(HiddenRun, UnreadableFileEndsTheRunWithoutReports) {
   EXPECT_NE(run.out.find("Failed reading file \"" + (dir / "src" / "main.c").string() + "\""), std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(dir / ".QVXReports" / "Common"));
+}
+
+// A report's text with the date and time of the run taken out (UTF-16 reports are read as if
+// their characters were bytes).
+std::string withoutRunTime(std::string text) {
+  static const std::regex stamp(R"(\d{1,2}:\d\d(:\d\d)?( ?[AP]M)?|\d{1,4}[-/.]\d{1,2}[-/.]\d{1,4})");
+  std::erase(text, '\0');
+  return std::regex_replace(text, stamp, "#");
+}
+
+TEST_F(HiddenRun, ParallelRunWritesTheSameReportsAsOneThread) {
+  // The bundled two-version sample, analysed differentially in the same place, with one thread
+  // and with four; the reports of each run are moved aside.
+  const fs::path samples = fs::path(QVX_SOURCE_DIR) / "data" / "Samples";
+  const fs::path dir = m_root / "sample";
+  std::vector<fs::path> reports;
+  for (const char* jobs : {"1", "4"}) {
+    fs::remove_all(dir);
+    fs::copy(samples, dir, fs::copy_options::recursive);
+    const RunOutput run = quorvex({"/H", "--jobs", jobs, "/P:" + (dir / "Inventory-1.1").string(),
+                                   "/D:" + (dir / "Inventory-1.0").string()});
+    ASSERT_EQ(run.status, 0) << run.out;
+    reports.push_back(m_root / (std::string("reports-") + jobs));
+    fs::rename(dir / "Inventory-1.1" / ".QVXReports", reports.back());
+  }
+  const std::vector<std::string> files = filesBelow(reports[0]);
+  ASSERT_EQ(files, filesBelow(reports[1]));
+  int compared = 0;
+  for (const std::string& file : files) {
+    if (fs::path(file).extension() == ".png") continue;  // pictures carry their creation time
+    EXPECT_TRUE(withoutRunTime(read(reports[0] / file)) == withoutRunTime(read(reports[1] / file))) << file;
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
 }
 
 TEST_F(HiddenRun, BadCommandLine) {

@@ -1,0 +1,66 @@
+#pragma once
+/// Analyses the file records of a run on several threads at once, each thread with an analyser
+/// of its own, while the run takes the finished records one by one in the inventory's order.
+/// What the run does with a record (totals, notes, rows) therefore happens in the same order
+/// as in a one-thread run, and gives the same results.
+
+#include "model/TimeFactors.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qvx {
+
+struct FileRecord;
+
+class FileAnalysisPool {
+ public:
+  /// Whether a record was analysed.
+  enum class Outcome { Analysed, Failed, Stopped };
+  /// Polled between files and while waiting; true ends the work.
+  using StopTest = std::function<bool()>;
+
+  /// Starts `threads` threads (at least one) on `records`, which must outlive the pool and are
+  /// written only by the thread that analyses them until wait returns for them.
+  FileAnalysisPool(std::vector<FileRecord*> records, int threads, const TimeFactors& factors, bool differential,
+                   StopTest stopTest);
+  /// Stops the threads within their current file and waits for them.
+  ~FileAnalysisPool();
+  FileAnalysisPool(const FileAnalysisPool&) = delete;
+  FileAnalysisPool& operator=(const FileAnalysisPool&) = delete;
+
+  /// Waits until record `index` is done. While waiting, `progress` follows the percentage of
+  /// that file already processed. Stopped when the stop test turned true first.
+  Outcome wait(std::size_t index, std::atomic<std::int32_t>& progress);
+
+  /// The number of threads for `files` files when `requested` asks for that many (0: one per
+  /// processor): never more than there are files, at least one.
+  static int threadCount(int requested, std::size_t files);
+
+ private:
+  enum class State : std::uint8_t { Waiting, Running, Analysed, Failed };
+  void work(int thread);
+
+  std::vector<FileRecord*> m_records;
+  const TimeFactors m_factors;
+  const bool m_differential;
+  const StopTest m_stopTest;
+
+  std::atomic<bool> m_stop{false};  // the analysers' stop request
+  std::atomic<std::size_t> m_next{0};
+  std::unique_ptr<std::atomic<std::int32_t>[]> m_progress;  // per thread
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::vector<State> m_states;       // guarded by m_lock
+  std::vector<int> m_threadOf;       // guarded by m_lock: the thread analysing each record
+  std::size_t m_liveThreads = 0;     // guarded by m_lock: threads still taking files
+  std::vector<std::thread> m_threads;
+};
+
+}  // namespace qvx
