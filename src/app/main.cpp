@@ -46,8 +46,8 @@ int runHidden(const qvx::CommandLine& cl) {
   controller.setUnattended(true);
   controller.setHiddenRun(true);
   controller.setExitWhenDone(true);
-  // Nothing draws rows, so the analysis need not pause for them.
-  controller.run().PausePerFile = std::chrono::milliseconds(0);
+  // Nothing draws rows, so the workers need not pause for them.
+  controller.run().PauseForRows = false;
   controller.run().AnalysisThreads = cl.jobs;
   controller.loadProfile(std::string(qvx::DefaultProfileName));
   applySwitches(cl, controller);

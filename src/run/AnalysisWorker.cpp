@@ -24,6 +24,9 @@ namespace qvx {
 
 namespace {
 
+// Pause before each file, so the window keeps up with the rows.
+constexpr auto kPausePerFile = std::chrono::milliseconds(10);
+
 constexpr std::u16string_view kInsufficientMemory =
     u"Insufficient memory, Try to: close other programs, run only a single instance of Quorvex, or Split "
     u"source code files to several folders and scan each separately.";
@@ -133,7 +136,7 @@ void fillHeader(FileRecord& record, const InventoryPair& pair, bool differential
 bool recomputeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors) {
   const int count = run.Inventory.pairCount();
   for (int i = 0; i < count; ++i) {
-    if (run.PausePerFile.count() > 0) std::this_thread::sleep_for(run.PausePerFile);
+    if (run.PauseForRows) std::this_thread::sleep_for(kPausePerFile);
     if (stopped(job, run)) return false;
     {
       std::lock_guard lock(run.ResultsLock);
@@ -176,7 +179,7 @@ bool analyzeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors,
   FileAnalysisPool pool(std::move(work), threads, factors, differential, [&job, &run] { return stopped(job, run); });
 
   for (int i = 0; i < count; ++i) {
-    if (run.PausePerFile.count() > 0) std::this_thread::sleep_for(run.PausePerFile);
+    if (run.PauseForRows) std::this_thread::sleep_for(kPausePerFile);
     if (stopped(job, run)) return false;
     run.FileProgressPercent = 0;
     const FileAnalysisPool::Outcome outcome = pool.wait(static_cast<size_t>(i), run.FileProgressPercent);

@@ -70,7 +70,7 @@ void listFiles(WorkerJob& job, RunContext& run) {
       if (i == count) job.setDone();
     }
   }
-  std::this_thread::sleep_for(kFinalPause);
+  if (run.PauseForRows) std::this_thread::sleep_for(kFinalPause);
   run.post(UM_FILE_LIST_DONE);
 }
 

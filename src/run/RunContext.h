@@ -9,7 +9,6 @@
 #include "settings/EstimationSettings.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,9 +71,10 @@ struct RunContext {
   std::atomic<bool> ResultsExist{false};
   std::atomic<bool> ReportsWritten{false};
 
-  /// The analysis pauses this long before each file, so a window keeps up with the rows; a run
-  /// without a window has no rows to draw and sets it to 0.
-  std::chrono::milliseconds PausePerFile{10};
+  /// The workers pause for a window's rows: 10 ms before each file analysed and one second
+  /// after the file list, so the window keeps up with them. A run without a window has no rows
+  /// to draw and turns this off.
+  bool PauseForRows = true;
   /// How many files are analysed at once; 0: one per processor.
   int AnalysisThreads = 0;
 
