@@ -391,7 +391,7 @@ void RunController::dropResults() {
 }
 
 void RunController::requestExit() {
-  std::this_thread::sleep_for(kExitPause);
+  if (!m_hiddenRun) std::this_thread::sleep_for(kExitPause);  // lets a window finish drawing
   if (busy()) {
     if (m_run.Unattended.load()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(3));

@@ -18,7 +18,9 @@
 #include "text/TextFile.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace qvx {
 
@@ -96,9 +98,20 @@ bool writeReports(RunContext& run) {
   const std::string root = reportRoot(run.Settings.ProjectFolder);
   if (!createFolderPath(root)) return false;
 
+  // The chart pictures are drawn by an outside program while the reports are written; its
+  // notices are passed on afterwards, in the order they came.
   const RunResults& results = run.Results;
-  const ChartNotice notice = [&run](std::u16string_view message) { run.report(std::u16string(message), false); };
-  writeRunCharts(root, results.Totals, results.Settings.AnalysisType, run.ProgramFolder, notice);
+  std::vector<std::u16string> chartNotices;
+  const auto drawCharts = [&] {
+    const ChartNotice notice = [&chartNotices](std::u16string_view message) { chartNotices.emplace_back(message); };
+    writeRunCharts(root, results.Totals, results.Settings.AnalysisType, run.ProgramFolder, notice);
+  };
+  std::jthread charts;
+  try {
+    charts = std::jthread(drawCharts);
+  } catch (const std::system_error&) {
+    drawCharts();  // no thread to spare: one after the other
+  }
 
   ReportInputs inputs;
   inputs.Totals = &results.Totals;
@@ -114,7 +127,11 @@ bool writeReports(RunContext& run) {
   ReportFileList files;
   files.reserve(run.Records.size());
   for (const auto& record : run.Records) files.push_back(record.get());
-  return set.generateReportSet(results.Settings.AnalysisType, files);
+  const bool written = set.generateReportSet(results.Settings.AnalysisType, files);
+
+  if (charts.joinable()) charts.join();
+  for (std::u16string& notice : chartNotices) run.report(std::move(notice), false);
+  return written;
 }
 
 /// Fills a new record's header from the inventory pair: paths, sizes and times of the versions
