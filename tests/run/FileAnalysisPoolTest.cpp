@@ -6,10 +6,13 @@
 #include "metering/Analyzer.h"
 #include "metering/FileMetrics.h"
 #include "model/FilePairAnalysis.h"
+#include "text/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +107,29 @@ TEST(FileAnalysisPool, AStopEndsTheWaitAndTheThreads) {
   FileAnalysisPool pool(work, 2, ComputeFactors(0, 0, 0), false, [&stop] { return stop.load(); });
   std::atomic<std::int32_t> progress{0};
   EXPECT_EQ(pool.wait(records.size() - 1, progress), FileAnalysisPool::Outcome::Stopped);
+}
+
+TEST(FileAnalysisPool, AStopEndsTheFileBeingAnalysed) {
+  // One file large enough to take seconds: the stop comes once its analysis is under way, and
+  // the wait ends with the file unfinished instead of after it.
+  const testing::TempFolder folder;
+  const std::string path = folder.path() + "/big.c";
+  {
+    std::string text;
+    for (int i = 0; i < 400000; ++i) text += "int value_" + std::to_string(i) + " = f(x, y) + 1; /* note */\n";
+    testing::writeBytesTo(path, text);
+  }
+  std::vector<FileRecord> records(1);
+  records[0].Current.Path = path;
+  std::atomic<bool> stop{false};
+  FileAnalysisPool pool({&records[0]}, 1, ComputeFactors(0, 0, 0), false, [&stop] { return stop.load(); });
+  std::atomic<std::int32_t> progress{0};
+  std::thread stopper([&] {
+    while (progress.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+  });
+  EXPECT_EQ(pool.wait(0, progress), FileAnalysisPool::Outcome::Stopped);
+  stopper.join();
 }
 
 TEST(FileAnalysisPool, ThreadCount) {
