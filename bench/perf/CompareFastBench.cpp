@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -94,6 +95,22 @@ void FunctionOfThreeHundredLinesRewritten(benchmark::State& state, bool fast) {
   runCompare(state, fast, current, old);
 }
 
+void MinifiedLineOf100KBChanged(benchmark::State& state, bool fast) {
+  // A minified script: one line of 100 KB whose statements were rewritten by a new release,
+  // the shape that costs most in real differential runs.
+  static const std::string current = [] {
+    std::string text = functionBody(100 * 1024, 2);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text + "\n";
+  }();
+  static const std::string old = [] {
+    std::string text = functionBody(100 * 1024, 1);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text + "\n";
+  }();
+  runCompare(state, fast, current, old);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(RegionOf20KBRewritten, plain, false)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -104,5 +121,7 @@ BENCHMARK_CAPTURE(OneChangedLineInTenThousand, plain, false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(OneChangedLineInTenThousand, fast, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FunctionOfThreeHundredLinesRewritten, plain, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(FunctionOfThreeHundredLinesRewritten, fast, true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(MinifiedLineOf100KBChanged, fast, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
