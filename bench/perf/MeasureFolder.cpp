@@ -3,6 +3,7 @@
 // folder the run is differential and files pair by relative path. Prints the files, bytes,
 // seconds and the counted lines, for the timing script beside it.
 
+#include "FolderPairs.h"
 #include "metering/Analyzer.h"
 #include "metering/FileMetrics.h"
 #include "metering/Language.h"
@@ -14,27 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Relative path -> full path of the files of a known language under `root`, in name order.
-std::map<std::string, std::string> sourceFiles(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file())
-      continue;
-    const std::string path = entry.path().string();
-    if (qvx::LanguageOfPath(path) != qvx::LanguageType::Unknown)
-      files.emplace(fs::relative(entry.path(), root).string(), path);
-  }
-  return files;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -42,13 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool differential = argc > 2;
-  const auto current = sourceFiles(argv[1]);
-  const auto old = differential ? sourceFiles(argv[2]) : std::map<std::string, std::string>{};
-  std::map<std::string, std::pair<std::string, std::string>> pairs;
-  for (const auto& [rel, path] : current)
-    pairs[rel].first = path;
-  for (const auto& [rel, path] : old)
-    pairs[rel].second = path;
+  const auto pairs = qvx::bench::FilePairs(argv[1], differential ? argv[2] : nullptr);
 
   std::atomic<bool> stop{false};
   std::atomic<std::int32_t> progress{0};
