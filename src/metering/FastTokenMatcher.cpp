@@ -7,12 +7,20 @@
 // or true when the region filter resets the pattern. That value depends only on the previous
 // position, so it is worked out at the moment the pattern is stepped again. Each position
 // therefore steps only the patterns in progress plus those whose first character it is.
+//
+// Most of the remaining steps were keywords started inside longer words ("if" in "fifo"):
+// a whole-word keyword whose AfterDelimiter is false cannot match before the next non-word
+// character, which resets it. Such a pattern is left alone until then (PatternInfo::
+// SleepsInWords), and its state at the end of the pass is replayed from the last non-word
+// character, where it is known exactly.
 
 #include "metering/TokenMatcher.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace qvx {
 namespace {
@@ -41,12 +49,19 @@ struct WordSet {
     }
 };
 
-/// What the pass needs of a pattern, precomputed once per pass.
+/// What the pass needs of a pattern, precomputed once per pass and kept apart from the
+/// TokenPattern so that the hot loop reads a few contiguous bytes per pattern.
 struct PatternInfo {
+    const char16_t* Text = nullptr;
     std::uint32_t Length = 0;
     bool WholeWord = false;
     bool CaseSensitive = true;
-    std::uint32_t Words = 0; ///< index of its word set
+    /// A whole-word pattern made of word characters only (both cases of its letters when it
+    /// ignores case): once AfterDelimiter is false it cannot match before the next non-word
+    /// character, and that character leaves it at progress 0 with AfterDelimiter true, as
+    /// if it had been idle all along. Such a pattern is not stepped while it is in that state.
+    bool SleepsInWords = false;
+    const WordSet* Words = nullptr;
     std::array<std::uint64_t, 4> Regions{};
 
     bool activeIn(ScanRegion region) const
@@ -58,38 +73,39 @@ struct PatternInfo {
 
 /// Same as the fall back of the plain step: the longest border of the matched part that `ch`
 /// extends (compared exactly), else 1 when `ch` starts the pattern by its case rule, else 0.
-std::uint32_t fallBack(const std::u16string& text, bool caseSensitive, std::uint32_t p, char16_t ch)
+std::uint32_t fallBack(const PatternInfo& info, std::uint32_t p, char16_t ch)
 {
+    const char16_t* text = info.Text;
     for (std::uint32_t border = p > 0 ? p - 1 : 0; border >= 1; --border) {
         if (ch != text[border])
             continue;
-        if (std::equal(text.begin() + (p - border), text.begin() + p, text.begin()))
+        if (std::equal(text + (p - border), text + p, text))
             return border + 1;
     }
-    return (caseSensitive ? ch == text[0] : foldCase(ch) == foldCase(text[0])) ? 1 : 0;
+    return (info.CaseSensitive ? ch == text[0] : foldCase(ch) == foldCase(text[0])) ? 1 : 0;
 }
 
-/// Step() with the word-character test from a bit table.
-StepResult fastStep(TokenPattern& pattern, const PatternInfo& info, const WordSet& words, char16_t ch)
+/// Step() on the pass's copy of a pattern's state, with the word-character test from a bit table.
+inline StepResult fastStep(std::uint32_t& progress, bool& afterDelimiter, const PatternInfo& info, char16_t ch)
 {
     const std::uint32_t length = info.Length;
     StepResult result = StepResult::NoMatch;
-    if (info.WholeWord && pattern.Progress == length && pattern.AfterDelimiter && !words.contains(ch)) {
-        pattern.Progress = 0;
+    if (info.WholeWord && progress == length && afterDelimiter && !info.Words->contains(ch)) {
+        progress = 0;
         result = StepResult::MatchBefore;
     }
-    const std::uint32_t old = pattern.Progress;
+    const std::uint32_t old = progress;
     const bool same = old < length
-        && (info.CaseSensitive ? ch == pattern.Text[old] : foldCase(ch) == foldCase(pattern.Text[old]));
+        && (info.CaseSensitive ? ch == info.Text[old] : foldCase(ch) == foldCase(info.Text[old]));
     if (same) {
-        pattern.Progress = old + 1;
+        progress = old + 1;
     } else {
-        pattern.Progress = fallBack(pattern.Text, info.CaseSensitive, old, ch);
+        progress = fallBack(info, old, ch);
         if (info.WholeWord)
-            pattern.AfterDelimiter = !words.contains(ch);
+            afterDelimiter = !info.Words->contains(ch);
     }
-    if (!info.WholeWord && pattern.Progress == length) {
-        pattern.Progress = 0;
+    if (!info.WholeWord && progress == length) {
+        progress = 0;
         if (result == StepResult::NoMatch)
             result = StepResult::MatchHere;
     }
@@ -100,6 +116,82 @@ struct Match {
     std::uint32_t Pattern;
     std::size_t Start;
 };
+
+/// Per region and ASCII character, the patterns active in that region that the character can
+/// start, in ascending order, as one flat list with offsets. Slot 0 holds every pattern (the
+/// region filter off); a region no pattern lists has an empty slot.
+class StartTable {
+public:
+    static constexpr std::size_t Columns = 128;
+
+    void build(const std::vector<PatternInfo>& infos)
+    {
+        // Slot per region value: 0 for None, one per region some pattern lists, and the
+        // empty slot for the rest.
+        std::array<std::uint64_t, 4> listed{};
+        for (const PatternInfo& info : infos)
+            for (std::size_t w = 0; w < listed.size(); ++w)
+                listed[w] |= info.Regions[w];
+        std::vector<int> regionOfSlot{-1};
+        m_slotOfRegion.fill(0);
+        for (unsigned r = 1; r < 256; ++r)
+            if ((listed[r >> 6] >> (r & 63)) & 1) {
+                m_slotOfRegion[r] = static_cast<std::uint32_t>(regionOfSlot.size());
+                regionOfSlot.push_back(static_cast<int>(r));
+            }
+        const auto empty = static_cast<std::uint32_t>(regionOfSlot.size());
+        regionOfSlot.push_back(-2);
+        for (unsigned r = 1; r < 256; ++r)
+            if (!((listed[r >> 6] >> (r & 63)) & 1))
+                m_slotOfRegion[r] = empty;
+
+        const std::size_t slots = regionOfSlot.size();
+        m_offsets.assign(slots * Columns + 1, 0);
+        const auto forEachEntry = [&](auto&& visit) {
+            for (std::uint32_t k = 0; k < infos.size(); ++k) {
+                const PatternInfo& info = infos[k];
+                if (info.Length == 0 || info.Text[0] >= Columns)
+                    continue;
+                const char16_t first = info.Text[0];
+                const char16_t lower = foldCase(first);
+                const bool letter = lower >= u'a' && lower <= u'z';
+                for (std::size_t slot = 0; slot < slots; ++slot) {
+                    const int region = regionOfSlot[slot];
+                    if (region == -2 || (region >= 0 && !info.activeIn(static_cast<ScanRegion>(region))))
+                        continue;
+                    if (info.CaseSensitive || !letter) {
+                        visit(slot * Columns + first, k);
+                    } else {
+                        visit(slot * Columns + lower, k);
+                        visit(slot * Columns + (lower - u'a' + u'A'), k);
+                    }
+                }
+            }
+        };
+        forEachEntry([&](std::size_t cell, std::uint32_t) { ++m_offsets[cell + 1]; });
+        for (std::size_t c = 1; c < m_offsets.size(); ++c)
+            m_offsets[c] += m_offsets[c - 1];
+        m_entries.resize(m_offsets.back());
+        std::vector<std::uint32_t> fill(m_offsets.begin(), m_offsets.end() - 1);
+        forEachEntry([&](std::size_t cell, std::uint32_t k) { m_entries[fill[cell]++] = k; });
+    }
+
+    /// The first cell of the region's slot.
+    std::size_t slotOf(ScanRegion region) const
+    {
+        return m_slotOfRegion[static_cast<std::size_t>(region)] * Columns;
+    }
+    const std::uint32_t* begin(std::size_t cell) const { return m_entries.data() + m_offsets[cell]; }
+    const std::uint32_t* end(std::size_t cell) const { return m_entries.data() + m_offsets[cell + 1]; }
+
+private:
+    std::array<std::uint32_t, 256> m_slotOfRegion{};
+    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t> m_entries;
+};
+
+/// The stop request is polled once per this many positions (and at the first).
+constexpr std::size_t StopPollInterval = 4096;
 
 } // namespace
 
@@ -112,17 +204,20 @@ bool TokenMatcher::MapText(std::u16string_view text)
         pattern.reset();
     const std::size_t length = text.size();
     m_tokenMap.assign(length, NoToken);
-    const std::size_t count = m_patterns.size();
+    const auto count = static_cast<std::uint32_t>(m_patterns.size());
 
-    // Per pass: pattern facts, the distinct word sets, and per first character the patterns
-    // it can start (ASCII by table, in ascending order; others from a short list).
+    // Per pass: pattern facts, the distinct word sets, the pattern states, and per region and
+    // first character the patterns it can start (ASCII by table; others from a short list).
     std::vector<WordSet> wordSets;
+    wordSets.reserve(count);
     std::vector<PatternInfo> infos(count);
-    std::array<std::vector<std::uint32_t>, 128> startsWith;
     std::vector<std::pair<char16_t, std::uint32_t>> startsWithOther;
+    std::vector<std::uint32_t> progress(count, 0);
+    std::vector<std::uint8_t> delimiter(count, 1);
     for (std::uint32_t k = 0; k < count; ++k) {
         const TokenPattern& pattern = m_patterns[k];
         PatternInfo& info = infos[k];
+        info.Text = pattern.Text.data();
         info.Length = static_cast<std::uint32_t>(pattern.Text.size());
         info.WholeWord = pattern.WholeWord;
         info.CaseSensitive = pattern.CaseSensitive;
@@ -135,23 +230,21 @@ bool TokenMatcher::MapText(std::u16string_view text)
             ++w;
         if (w == wordSets.size())
             wordSets.emplace_back(pattern.WordChars);
-        info.Words = static_cast<std::uint32_t>(w);
-        if (info.Length == 0)
-            continue; // never matches; the plain step leaves it alone as well
-        const char16_t first = pattern.Text[0];
-        if (first >= 128) {
-            startsWithOther.emplace_back(first, k);
-            continue;
-        }
-        const char16_t lower = foldCase(first);
-        const bool letter = lower >= u'a' && lower <= u'z';
-        if (pattern.CaseSensitive || !letter) {
-            startsWith[first].push_back(k);
-            continue;
-        }
-        startsWith[lower].push_back(k);
-        startsWith[lower - u'a' + u'A'].push_back(k);
+        info.Words = &wordSets[w];
+        info.SleepsInWords = info.WholeWord && info.Length > 0
+            && std::all_of(pattern.Text.begin(), pattern.Text.end(), [&](char16_t ch) {
+                   const char16_t lower = foldCase(ch);
+                   const bool letter = lower >= u'a' && lower <= u'z';
+                   if (!info.Words->contains(ch))
+                       return false;
+                   return info.CaseSensitive || !letter
+                       || (info.Words->contains(lower) && info.Words->contains(lower - u'a' + u'A'));
+               });
+        if (info.Length > 0 && pattern.Text[0] >= 128)
+            startsWithOther.emplace_back(pattern.Text[0], k);
     }
+    StartTable startsWith;
+    startsWith.build(infos);
 
     // The position each pattern was last stepped at (or reset by the region filter while in
     // progress); a pattern not stepped at i - 1 was idle there.
@@ -168,23 +261,65 @@ bool TokenMatcher::MapText(std::u16string_view text)
         const PatternInfo& info = infos[k];
         if (previousRegion != ScanRegion::None && !info.activeIn(previousRegion))
             return true;
-        return !wordSets[info.Words].contains(text[i]);
+        return !info.Words->contains(text[i]);
     };
-    // Brings the whole-word patterns that were idle up to date after the last position done.
-    const auto settleIdle = [&](std::size_t done) {
-        if (done == 0)
-            return;
-        for (std::uint32_t k = 0; k < count; ++k)
-            if (infos[k].WholeWord && infos[k].Length > 0 && lastStep[k] != done - 1)
-                m_patterns[k].AfterDelimiter = idleDelimiter(k, done - 1);
+    // The regions of the pass: from position First on, Region was Value.
+    struct RegionSpan {
+        std::size_t First;
+        ScanRegion Value;
+    };
+    std::vector<RegionSpan> regions{{0, Region}};
+    // A pattern that sleeps in words is exactly at progress 0 with AfterDelimiter true after a
+    // non-word character and where the region filter resets it; from the last such position
+    // before `done` the plain steps give its state, and no token can end on them.
+    const auto replaySleeper = [&](std::uint32_t k, std::size_t done) {
+        const PatternInfo& info = infos[k];
+        std::size_t from = done;
+        while (from > 0 && info.Words->contains(text[from - 1]))
+            --from;
+        std::uint32_t p = 0;
+        bool afterDelimiter = true;
+        auto span = std::upper_bound(regions.begin(), regions.end(), from,
+                                     [](std::size_t pos, const RegionSpan& r) { return pos < r.First; });
+        for (std::size_t j = from; j < done; ++j) {
+            while (span != regions.end() && span->First <= j)
+                ++span;
+            const ScanRegion region = std::prev(span)->Value;
+            if (region != ScanRegion::None && !info.activeIn(region)) {
+                p = 0;
+                afterDelimiter = true;
+                continue;
+            }
+            fastStep(p, afterDelimiter, info, text[j]);
+        }
+        progress[k] = p;
+        delimiter[k] = afterDelimiter;
+    };
+    // Brings the patterns that were idle or asleep up to date after the last position done,
+    // and hands the states back to the patterns.
+    const auto finishStates = [&](std::size_t done) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            if (infos[k].SleepsInWords)
+                replaySleeper(k, done);
+            else if (done > 0 && infos[k].WholeWord && infos[k].Length > 0 && lastStep[k] != done - 1)
+                delimiter[k] = idleDelimiter(k, done - 1);
+            m_patterns[k].Progress = progress[k];
+            m_patterns[k].AfterDelimiter = delimiter[k] != 0;
+        }
     };
 
+    // bench_perf_tokens (CPU time, 120 KB generated files): the plain pass of 175 patterns runs
+    // at 0.58 MB/s. Stepping only patterns in progress and those a character starts gave C 24
+    // and JavaScript 26 MB/s on this machine; flat state arrays, start lists per region and
+    // leaving keywords asleep inside words give 35 and 41 MB/s.
+    bool filtered = Region != ScanRegion::None;
+    std::size_t slot = startsWith.slotOf(Region);
     // Progress is stored only when its value changes: the values a reader sees are the same
     // as when it is stored at every position.
     std::size_t progressAt = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (stopRequested()) {
-            settleIdle(i);
+        if (i % StopPollInterval == 0 && stopRequested()) {
+            finishStates(i);
             return false;
         }
         if (m_progress && i >= progressAt) {
@@ -195,46 +330,50 @@ bool TokenMatcher::MapText(std::u16string_view text)
         }
 
         const char16_t ch = text[i];
-        const bool filtered = Region != ScanRegion::None;
         stillActive.clear();
         matches.clear();
         const auto stepOne = [&](std::uint32_t k) {
-            TokenPattern& pattern = m_patterns[k];
             const PatternInfo& info = infos[k];
             lastStep[k] = i;
             if (filtered && !info.activeIn(Region)) {
-                pattern.reset();
+                progress[k] = 0;
+                delimiter[k] = 1;
                 return;
             }
-            const StepResult step = fastStep(pattern, info, wordSets[info.Words], ch);
-            if (pattern.Progress > 0)
+            bool afterDelimiter = delimiter[k] != 0;
+            const StepResult step = fastStep(progress[k], afterDelimiter, info, ch);
+            delimiter[k] = afterDelimiter;
+            if (progress[k] > 0 && (afterDelimiter || !info.SleepsInWords))
                 stillActive.push_back(k);
             if (step == StepResult::NoMatch)
                 return;
             matches.push_back({k, step == StepResult::MatchHere ? i + 1 - info.Length : i - info.Length});
         };
-        // Patterns in progress, then idle patterns that this character can start. An idle
-        // pattern skipped at i - 1 first takes the AfterDelimiter that position gave it.
-        // bench_perf_tokens (CPU time, 120 KB generated files): C 33 MB/s against 0.58 MB/s for
-        // the plain pass of 175 patterns, JavaScript 23 MB/s against 0.55 MB/s.
+        // Patterns in progress, then idle patterns active in the region that this character
+        // can start. An idle pattern skipped at i - 1 first takes the AfterDelimiter that
+        // position gave it.
         for (std::uint32_t k : active)
             stepOne(k);
         const auto startIdle = [&](std::uint32_t k) {
             if (lastStep[k] == i)
                 return;
-            if (filtered && !infos[k].activeIn(Region))
-                return; // reset by the filter: stays idle, settled when next stepped
-            if (i > 0 && lastStep[k] != i - 1 && infos[k].WholeWord)
-                m_patterns[k].AfterDelimiter = idleDelimiter(k, i - 1);
+            if (i > 0 && lastStep[k] != i - 1) {
+                progress[k] = 0; // idle, or asleep since a non-word character ended its word
+                if (infos[k].WholeWord)
+                    delimiter[k] = idleDelimiter(k, i - 1);
+            }
+            if (!delimiter[k] && infos[k].SleepsInWords)
+                return; // asleep: started inside a word
             stepOne(k);
         };
-        if (ch < 128) {
-            for (std::uint32_t k : startsWith[ch])
-                startIdle(k);
+        if (ch < StartTable::Columns) {
+            const std::size_t cell = slot + ch;
+            for (const std::uint32_t* k = startsWith.begin(cell); k != startsWith.end(cell); ++k)
+                startIdle(*k);
         } else {
             for (const auto& [first, k] : startsWithOther)
-                if (first == ch)
-                    startIdle(k);
+                if (first == ch && (!filtered || infos[k].activeIn(Region)))
+                    startIdle(k); // one not active stays idle, settled when next stepped
         }
         active.swap(stillActive);
         previousRegion = Region;
@@ -242,8 +381,9 @@ bool TokenMatcher::MapText(std::u16string_view text)
             continue;
 
         // Matches are written from the last registered pattern to the first, as in the plain pass.
-        std::sort(matches.begin(), matches.end(),
-                  [](const Match& x, const Match& y) { return x.Pattern > y.Pattern; });
+        if (matches.size() > 1)
+            std::sort(matches.begin(), matches.end(),
+                      [](const Match& x, const Match& y) { return x.Pattern > y.Pattern; });
         ScanRegion next = Region;
         for (const Match& match : matches) {
             if (m_tokenMap[match.Start] == InsideToken)
@@ -256,9 +396,13 @@ bool TokenMatcher::MapText(std::u16string_view text)
             if (filtered && pattern.TargetRegion != ScanRegion::None)
                 next = pattern.TargetRegion;
         }
-        Region = next;
+        if (next != Region) {
+            Region = next;
+            regions.push_back({i + 1, Region});
+            slot = startsWith.slotOf(Region);
+        }
     }
-    settleIdle(length);
+    finishStates(length);
     return true;
 }
 
