@@ -22,6 +22,9 @@ constexpr char16_t kSpace = 32;
 bool isPrintable(char16_t u) { return u == kTab || u == kLineFeed || (u >= 32 && u <= 126); }
 bool isWhiteSpace(char16_t u) { return u == kSpace || u == kTab || u == kCarriageReturn; }
 
+// Long walks poll the stop request once per this many units (and at the first).
+constexpr std::int64_t kStopPollInterval = 4096;
+
 // Reads the whole of a regular file. A FIFO or device is refused so that a
 // named pipe cannot block the run.
 bool readRegularFile(const std::string& path, std::string& bytes) {
@@ -126,10 +129,19 @@ bool SourcePair::splitLines(std::u16string_view text, std::vector<LineRecord>& l
   const std::int64_t count = static_cast<std::int64_t>(text.size());
   std::uint32_t checksum = 0;
   std::int64_t start = 0;
+  // The stop request is polled every few thousand units and the progress stored only when its
+  // value changes (a reader sees the same values): the walk is then mostly the checksum.
+  std::int64_t progressAt = 0;
   for (std::int64_t i = 0; i < count; ++i) {
-    if (stopRequested())
+    if (i % kStopPollInterval == 0 && stopRequested())
       return false;
-    publishProgress(i, count);
+    if (i >= progressAt) {
+      publishProgress(i, count);
+      // First index whose percentage exceeds this one's.
+      progressAt = ((i * 100 / count) + 1) * count / 100;
+      while (progressAt * 100 / count <= i * 100 / count)
+        ++progressAt;
+    }
     const char16_t u = text[static_cast<std::size_t>(i)];
     checksum += u;
     if (u == kLineFeed || u == 0 || i == count - 1) {
