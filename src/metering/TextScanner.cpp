@@ -2,10 +2,10 @@
 
 #include "metering/ClassMerge.h"
 #include "metering/FileMetrics.h"
+#include "metering/TextSet.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 
 namespace qvx {
 
@@ -44,6 +44,8 @@ constexpr int32_t kUnchangedBit = INT32_MIN;
 constexpr std::size_t kWordLimit = 999;
 constexpr std::size_t kStatementLimit = 5000;
 constexpr std::size_t kHereDocIdLimit = 299;
+// The stop request is polled once per this many characters (and at the first).
+constexpr std::size_t kStopPollInterval = 4096;
 
 
 constexpr bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -86,10 +88,56 @@ int blockOfClass(ChangeState cls)
     return block ? static_cast<int>(*block) : -1;
 }
 
-void addCounts(ScanCounts& target, const ScanCounts& source)
-{
-    AddCounters(target, source);
-}
+// Counts of a group, statement, comment or literal. A few of the 46 slots are touched between
+// two clears, so the touched ones are kept as a list with an index: adding such counts into
+// others and clearing them costs only those slots. Adding follows AddCounters: slots from
+// FirstMaximumSlot on keep the larger value, the others are summed.
+class SparseCounts {
+public:
+    SparseCounts() { m_index.fill(kAbsent); }
+
+    uint32_t& operator[](CounterSlot slot)
+    {
+        uint8_t& at = m_index[static_cast<std::size_t>(slot)];
+        if (at == kAbsent) {
+            at = m_size;
+            m_slots[m_size] = slot;
+            m_values[m_size] = 0;
+            ++m_size;
+        }
+        return m_values[at];
+    }
+    void merge(CounterSlot slot, uint32_t value)
+    {
+        uint32_t& target = (*this)[slot];
+        target = slot >= FirstMaximumSlot ? std::max(target, value) : target + value;
+    }
+    void addTo(ScanCounts& target) const
+    {
+        for (std::size_t i = 0; i < m_size; ++i) {
+            uint32_t& slot = target[m_slots[i]];
+            slot = m_slots[i] >= FirstMaximumSlot ? std::max(slot, m_values[i]) : slot + m_values[i];
+        }
+    }
+    void addTo(SparseCounts& target) const
+    {
+        for (std::size_t i = 0; i < m_size; ++i)
+            target.merge(m_slots[i], m_values[i]);
+    }
+    void clear()
+    {
+        for (std::size_t i = 0; i < m_size; ++i)
+            m_index[static_cast<std::size_t>(m_slots[i])] = kAbsent;
+        m_size = 0;
+    }
+
+private:
+    static constexpr uint8_t kAbsent = 0xFF;
+    std::array<uint8_t, CounterSlotCount> m_index{};
+    std::array<CounterSlot, CounterSlotCount> m_slots{};
+    std::array<uint32_t, CounterSlotCount> m_values{};
+    uint8_t m_size = 0;
+};
 
 // The few slots counted for one character, kept as a short list so that clearing it per character
 // and adding it into the group costs next to nothing.
@@ -119,16 +167,10 @@ public:
         m_values[m_size] = value;
         ++m_size;
     }
-    void addTo(ScanCounts& target) const
+    void addTo(SparseCounts& target) const
     {
-        for (std::size_t i = 0; i < m_size; ++i) {
-            if (m_slots[i] >= SCOPE_DEPTH) {
-                if (m_values[i] > target[m_slots[i]])
-                    target[m_slots[i]] = m_values[i];
-            } else {
-                target[m_slots[i]] += m_values[i];
-            }
-        }
+        for (std::size_t i = 0; i < m_size; ++i)
+            target.merge(m_slots[i], m_values[i]);
     }
 
 private:
@@ -175,11 +217,11 @@ private:
     void finish();
 
     ScanCounts& whole() { return m_out.Blocks[Whole]; }
-    void addToClassBlock(ScanCounts& counts, ChangeState cls)
+    void addToClassBlock(const SparseCounts& counts, ChangeState cls)
     {
-        addCounts(whole(), counts);
+        counts.addTo(whole());
         if (const int b = blockOfClass(cls); b >= 0)
-            addCounts(m_out.Blocks[b], counts);
+            counts.addTo(m_out.Blocks[b]);
     }
 
     const ScanInput& m_in;
@@ -191,22 +233,22 @@ private:
     bool m_counting = false;
 
     CharTally m_char;
-    ScanCounts m_group{};
+    SparseCounts m_group;
     ChangeState m_groupClass = ChangeState::Unknown;
-    std::array<ScanCounts, kScanBlocks> m_statement{};
+    std::array<SparseCounts, kScanBlocks> m_statement{};
     ChangeState m_statementClass = ChangeState::Unknown;
     uint32_t m_statementChars = 0;
     std::u16string m_statementText;
     bool m_pendingBlank = false;
-    std::unordered_set<std::u16string> m_statementSet;
+    TextSet m_statementSet;
 
-    ScanCounts m_comment{};
+    SparseCounts m_comment;
     ChangeState m_commentOpenClass = ChangeState::Unknown;
     ChangeState m_commentTextClass = ChangeState::Unknown;
     bool m_commentHasText = false;
     uint32_t m_commentTextRun = 0;
 
-    ScanCounts m_string{};
+    SparseCounts m_string;
     ChangeState m_stringClass = ChangeState::Unknown;
 
     ChangeState m_lineClass = ChangeState::Unknown;
@@ -225,7 +267,7 @@ private:
 
     bool m_inWord = false;
     std::u16string m_wordText;
-    std::unordered_set<std::u16string> m_wordSet;
+    TextSet m_wordSet;
     bool m_inNumber = false;
 
     int32_t m_prevLabel = -1;
@@ -252,11 +294,15 @@ bool Scan::run()
     const bool topLevelDecisions = CountsTopLevelDecisions(m_in.Language);
 
     // One pass with constant work per character besides the set lookups at word and statement
-    // ends. Measured on generated 120 KB C and JavaScript files (bench/metering): 20 to 30 MB/s
-    // of source for this walk alone, some 30 times the speed of the token pass before it.
+    // ends. bench_metering_scan BM_ScanOnly on generated 120 KB C and JavaScript files: 29 and
+    // 35 MB/s for this walk alone with full 46-slot vectors per group, node sets of strings
+    // and the stop and progress touched at every character; 41 and 49 MB/s with SparseCounts,
+    // TextSet, the stop polled every few thousand characters and the progress stored when it
+    // changes (a reader sees the same values).
     const std::size_t n = m_in.Text.size();
+    std::size_t progressAt = 0;
     for (std::size_t p = 0; p < n; ++p) {
-        if (m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed))
+        if (p % kStopPollInterval == 0 && m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed))
             return false;
         Char c;
         c.pos = p;
@@ -265,9 +311,12 @@ bool Scan::run()
         c.hasNext = !c.atEnd;
         c.next = c.hasNext ? m_in.Text[p + 1] : 0;
         c.blank = isBlank(c.ch);
-        if (m_in.Progress)
-            m_in.Progress->store(static_cast<int32_t>((static_cast<uint64_t>(p) * 200 + n) / (2 * n)),
-                                 std::memory_order_relaxed);
+        if (m_in.Progress && p >= progressAt) {
+            const uint64_t value = (static_cast<uint64_t>(p) * 200 + n) / (2 * n);
+            m_in.Progress->store(static_cast<int32_t>(value), std::memory_order_relaxed);
+            // First position whose rounded percentage exceeds `value`.
+            progressAt = static_cast<std::size_t>(((2 * value + 1) * n + 199) / 200);
+        }
         if (c.ch == 0)
             break;
         if (!c.blank)
@@ -572,7 +621,7 @@ void Scan::codeWordsAndStatement(const Char& c)
         if (!c.hasNext || !isWordChar(c.next)) {
             m_inWord = false;
             m_wordEnded = true;
-            if (!(m_in.Keywords && m_in.Keywords->isKeyword(m_wordText)) && m_wordSet.insert(m_wordText).second)
+            if (!(m_in.Keywords && m_in.Keywords->isKeyword(m_wordText)) && m_wordSet.insert(m_wordText))
                 m_char.add(UNIQUE_CODE_WORDS);
         }
     }
@@ -775,9 +824,9 @@ void Scan::hereDoc(const Char& c)
 
 void Scan::fileGroup()
 {
-    addCounts(m_statement[Whole], m_group);
+    m_group.addTo(m_statement[Whole]);
     if (const int b = blockOfClass(m_groupClass); b >= 0)
-        addCounts(m_statement[b], m_group);
+        m_group.addTo(m_statement[b]);
 }
 
 void Scan::tail(const Char& c, bool skipped)
@@ -846,25 +895,25 @@ void Scan::endStatement()
     const std::size_t first = m_statementText.find_first_not_of(u" \t\r\n");
     bool duplicate = false;
     if (first != std::u16string::npos) {
-        std::u16string text = m_statementText.substr(first);
+        const std::u16string_view text = std::u16string_view(m_statementText).substr(first);
         if (text.size() >= 2)
-            duplicate = !m_statementSet.insert(std::move(text)).second;
+            duplicate = !m_statementSet.insert(text);
     }
     m_statementText.clear();
 
-    addCounts(m_statement[Whole], m_group);
+    m_group.addTo(m_statement[Whole]);
     if (const int b = blockOfClass(m_statementClass); b >= 0)
-        addCounts(m_statement[b], m_group);
+        m_group.addTo(m_statement[b]);
     if (duplicate) {
         for (const int b : {NewB, ModifiedB, RefactoredB}) {
-            addCounts(m_out.Blocks[ChangedDuplicate], m_statement[b]);
-            addCounts(m_out.Blocks[Duplicate], m_statement[b]);
+            m_statement[b].addTo(m_out.Blocks[ChangedDuplicate]);
+            m_statement[b].addTo(m_out.Blocks[Duplicate]);
         }
-        addCounts(m_out.Blocks[Duplicate], m_statement[SameB]);
+        m_statement[SameB].addTo(m_out.Blocks[Duplicate]);
     }
     // A statement fills the whole block and the class blocks; the duplicate blocks stay empty.
     for (const int b : {Whole, NewB, ModifiedB, RefactoredB, SameB}) {
-        addCounts(m_out.Blocks[b], m_statement[b]);
+        m_statement[b].addTo(m_out.Blocks[b]);
         m_statement[b].clear();
     }
     m_statementClass = ChangeState::Unknown;
