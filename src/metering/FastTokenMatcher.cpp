@@ -118,8 +118,9 @@ struct Match {
 };
 
 /// Per region and ASCII character, the patterns active in that region that the character can
-/// start, in ascending order, as one flat list with offsets. Slot 0 holds every pattern (the
-/// region filter off); a region no pattern lists has an empty slot.
+/// start, as one flat list with offsets: first the others, then those that sleep in words.
+/// Slot 0 holds every pattern (the region filter off); a region no pattern lists has an empty
+/// slot.
 class StartTable {
 public:
     static constexpr std::size_t Columns = 128;
@@ -146,7 +147,9 @@ public:
                 m_slotOfRegion[r] = empty;
 
         const std::size_t slots = regionOfSlot.size();
-        m_offsets.assign(slots * Columns + 1, 0);
+        m_offsets.assign(2 * slots * Columns + 1, 0);
+        m_sleeperWords.assign(slots * Columns, nullptr);
+        m_mixedWords.assign(slots * Columns, false);
         const auto forEachEntry = [&](auto&& visit) {
             for (std::uint32_t k = 0; k < infos.size(); ++k) {
                 const PatternInfo& info = infos[k];
@@ -168,12 +171,23 @@ public:
                 }
             }
         };
-        forEachEntry([&](std::size_t cell, std::uint32_t) { ++m_offsets[cell + 1]; });
+        // Part 2 * cell holds the others of a cell, part 2 * cell + 1 its sleepers.
+        const auto part = [&](std::size_t cell, std::uint32_t k) {
+            return 2 * cell + (infos[k].SleepsInWords ? 1 : 0);
+        };
+        forEachEntry([&](std::size_t cell, std::uint32_t k) {
+            ++m_offsets[part(cell, k) + 1];
+            if (!infos[k].SleepsInWords)
+                return;
+            if (m_sleeperWords[cell] && m_sleeperWords[cell] != infos[k].Words)
+                m_mixedWords[cell] = true;
+            m_sleeperWords[cell] = infos[k].Words;
+        });
         for (std::size_t c = 1; c < m_offsets.size(); ++c)
             m_offsets[c] += m_offsets[c - 1];
         m_entries.resize(m_offsets.back());
         std::vector<std::uint32_t> fill(m_offsets.begin(), m_offsets.end() - 1);
-        forEachEntry([&](std::size_t cell, std::uint32_t k) { m_entries[fill[cell]++] = k; });
+        forEachEntry([&](std::size_t cell, std::uint32_t k) { m_entries[fill[part(cell, k)]++] = k; });
     }
 
     /// The first cell of the region's slot.
@@ -181,13 +195,24 @@ public:
     {
         return m_slotOfRegion[static_cast<std::size_t>(region)] * Columns;
     }
-    const std::uint32_t* begin(std::size_t cell) const { return m_entries.data() + m_offsets[cell]; }
-    const std::uint32_t* end(std::size_t cell) const { return m_entries.data() + m_offsets[cell + 1]; }
+    const std::uint32_t* begin(std::size_t cell) const { return m_entries.data() + m_offsets[2 * cell]; }
+    /// The end of the others and the start of the sleepers.
+    const std::uint32_t* middle(std::size_t cell) const { return m_entries.data() + m_offsets[2 * cell + 1]; }
+    const std::uint32_t* end(std::size_t cell) const { return m_entries.data() + m_offsets[2 * cell + 2]; }
+    /// True when every sleeper of the cell is asleep after the character `previous`: the
+    /// sleepers share one word set and `previous` is in it.
+    bool sleepersAsleepAfter(std::size_t cell, char16_t previous) const
+    {
+        const WordSet* words = m_sleeperWords[cell];
+        return words && !m_mixedWords[cell] && words->contains(previous);
+    }
 
 private:
     std::array<std::uint32_t, 256> m_slotOfRegion{};
     std::vector<std::uint32_t> m_offsets;
     std::vector<std::uint32_t> m_entries;
+    std::vector<const WordSet*> m_sleeperWords; ///< per cell: the word set of its sleepers
+    std::vector<bool> m_mixedWords;             ///< per cell: its sleepers differ in word sets
 };
 
 /// The stop request is polled once per this many positions (and at the first).
@@ -311,7 +336,9 @@ bool TokenMatcher::MapText(std::u16string_view text)
     // bench_perf_tokens (CPU time, 120 KB generated files): the plain pass of 175 patterns runs
     // at 0.58 MB/s. Stepping only patterns in progress and those a character starts gave C 24
     // and JavaScript 26 MB/s on this machine; flat state arrays, start lists per region and
-    // leaving keywords asleep inside words give 35 and 41 MB/s.
+    // leaving keywords asleep inside words give 35 and 41 MB/s; skipping the sleepers of a
+    // character after a word character as a group, and not stepping a plain pattern that the
+    // next character does not continue, 62 and 64 MB/s.
     bool filtered = Region != ScanRegion::None;
     std::size_t slot = startsWith.slotOf(Region);
     // Progress is stored only when its value changes: the values a reader sees are the same
@@ -362,14 +389,29 @@ bool TokenMatcher::MapText(std::u16string_view text)
                 if (infos[k].WholeWord)
                     delimiter[k] = idleDelimiter(k, i - 1);
             }
-            if (!delimiter[k] && infos[k].SleepsInWords)
+            const PatternInfo& info = infos[k];
+            if (!delimiter[k] && info.SleepsInWords)
                 return; // asleep: started inside a word
+            // A pattern of two or more characters that the next character does not continue
+            // falls back to progress 0 there, or to 1 when that character starts it afresh,
+            // which its entry in the start table then does: it need not be stepped here.
+            // Whole-word patterns are stepped all the same, for their AfterDelimiter.
+            if (!info.WholeWord && info.Length >= 2 && i + 1 < length && (i + 1) % StopPollInterval != 0) {
+                const char16_t next = text[i + 1];
+                if (info.CaseSensitive ? next != info.Text[1] : foldCase(next) != foldCase(info.Text[1]))
+                    return;
+            }
             stepOne(k);
         };
         if (ch < StartTable::Columns) {
             const std::size_t cell = slot + ch;
-            for (const std::uint32_t* k = startsWith.begin(cell); k != startsWith.end(cell); ++k)
+            for (const std::uint32_t* k = startsWith.begin(cell); k != startsWith.middle(cell); ++k)
                 startIdle(*k);
+            // After a word character in an unchanged region, every sleeper not yet stepped
+            // here is asleep: the pattern could only have been awake if stepped at i - 1.
+            if (i == 0 || previousRegion != Region || !startsWith.sleepersAsleepAfter(cell, text[i - 1]))
+                for (const std::uint32_t* k = startsWith.middle(cell); k != startsWith.end(cell); ++k)
+                    startIdle(*k);
         } else {
             for (const auto& [first, k] : startsWithOther)
                 if (first == ch && (!filtered || infos[k].activeIn(Region)))

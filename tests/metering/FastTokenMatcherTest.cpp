@@ -146,6 +146,10 @@ TEST(FastTokenMatcher, EdgeTextsMatchThePlainPass)
     const std::u16string_view texts[] = {
         u"x", u"for", u"for ", u"////", u"<?php x ?>", u"a===b", u"/*/", u"TODO todo ToDo",
         u"\"abc\\\"def\" // x\n'a' /* for */ for(;;)", u"\u00e9for\u00e9 for", u"<script>for</script>",
+        // Keywords inside and at the end of longer words, back to back, and at the very end.
+        u"iffy if(fifo)whilewhile while", u"xfor forfor for", u"returnreturn", u"/* TODOTODO TODO", u"doDO do",
+        // Plain patterns broken off after their first character, or restarting on it.
+        u"// CDDL-CDDL-1 under under MPL", u"a=>=b", u"--=-", u"///**/",
     };
     for (LanguageType language : AllLanguages)
         for (std::u16string_view text : texts)
