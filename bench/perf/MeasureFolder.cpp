@@ -1,7 +1,8 @@
 // Measures every source file of a folder the way the analysis run does (load, compare, scan,
 // time model), without the reports: bench_perf_measure <folder> [<old folder>]. With an old
 // folder the run is differential and files pair by relative path. Prints the files, bytes,
-// seconds and the counted lines, for the timing script beside it.
+// seconds and the counted lines, for the timing script beside it, then the CPU seconds of the
+// measuring loop and the throughput by wall and by CPU time (the machine may be shared).
 
 #include "FolderPairs.h"
 #include "metering/Analyzer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   std::uint64_t lines = 0;
   std::size_t failed = 0;
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   for (const auto& [rel, paths] : pairs) {
     qvx::FileRecord record;
     record.Current.Path = paths.first;
@@ -50,7 +53,9 @@ int main(int argc, char** argv) {
     lines += record.Current.Blocks[qvx::BlockIndex::WholeBlock].Counts[qvx::CounterSlot::LINES];
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("files %zu failed %zu bytes %ju seconds %.3f lines %llu\n", pairs.size(), failed, bytes, seconds,
-              static_cast<unsigned long long>(lines));
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  std::printf("files %zu failed %zu bytes %ju seconds %.3f lines %llu cpu %.3f MB/s %.2f cpu-MB/s %.2f\n",
+              pairs.size(), failed, bytes, seconds, static_cast<unsigned long long>(lines), cpuSeconds,
+              static_cast<double>(bytes) / seconds / 1e6, static_cast<double>(bytes) / cpuSeconds / 1e6);
   return 0;
 }
