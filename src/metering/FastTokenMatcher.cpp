@@ -149,7 +149,7 @@ public:
         const std::size_t slots = regionOfSlot.size();
         m_offsets.assign(2 * slots * Columns + 1, 0);
         m_sleeperWords.assign(slots * Columns, nullptr);
-        m_mixedWords.assign(slots * Columns, false);
+        std::vector<bool> mixed(slots * Columns, false);
         const auto forEachEntry = [&](auto&& visit) {
             for (std::uint32_t k = 0; k < infos.size(); ++k) {
                 const PatternInfo& info = infos[k];
@@ -180,9 +180,12 @@ public:
             if (!infos[k].SleepsInWords)
                 return;
             if (m_sleeperWords[cell] && m_sleeperWords[cell] != infos[k].Words)
-                m_mixedWords[cell] = true;
+                mixed[cell] = true;
             m_sleeperWords[cell] = infos[k].Words;
         });
+        for (std::size_t cell = 0; cell < mixed.size(); ++cell)
+            if (mixed[cell])
+                m_sleeperWords[cell] = nullptr;
         for (std::size_t c = 1; c < m_offsets.size(); ++c)
             m_offsets[c] += m_offsets[c - 1];
         m_entries.resize(m_offsets.back());
@@ -204,15 +207,15 @@ public:
     bool sleepersAsleepAfter(std::size_t cell, char16_t previous) const
     {
         const WordSet* words = m_sleeperWords[cell];
-        return words && !m_mixedWords[cell] && words->contains(previous);
+        return words && words->contains(previous);
     }
 
 private:
     std::array<std::uint32_t, 256> m_slotOfRegion{};
     std::vector<std::uint32_t> m_offsets;
     std::vector<std::uint32_t> m_entries;
-    std::vector<const WordSet*> m_sleeperWords; ///< per cell: the word set of its sleepers
-    std::vector<bool> m_mixedWords;             ///< per cell: its sleepers differ in word sets
+    /// Per cell: the word set its sleepers share; none when they have none or differ.
+    std::vector<const WordSet*> m_sleeperWords;
 };
 
 /// The stop request is polled once per this many positions (and at the first).
@@ -357,6 +360,16 @@ bool TokenMatcher::MapText(std::u16string_view text)
         }
 
         const char16_t ch = text[i];
+        // Most characters find no pattern in progress and start none that is awake.
+        if (active.empty() && ch < StartTable::Columns) {
+            const std::size_t cell = slot + ch;
+            if (startsWith.begin(cell) == startsWith.middle(cell)
+                && (startsWith.middle(cell) == startsWith.end(cell)
+                    || (i > 0 && previousRegion == Region && startsWith.sleepersAsleepAfter(cell, text[i - 1])))) {
+                previousRegion = Region;
+                continue;
+            }
+        }
         stillActive.clear();
         matches.clear();
         const auto stepOne = [&](std::uint32_t k) {
