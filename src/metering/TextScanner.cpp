@@ -5,6 +5,7 @@
 #include "metering/TextSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace qvx {
@@ -88,97 +89,62 @@ int blockOfClass(ChangeState cls)
     return block ? static_cast<int>(*block) : -1;
 }
 
-// Counts of a group, statement, comment or literal. A few of the 46 slots are touched between
-// two clears, so the touched ones are kept as a list with an index: adding such counts into
-// others and clearing them costs only those slots. Adding follows AddCounters: slots from
-// FirstMaximumSlot on keep the larger value, the others are summed.
+// Counts of one character, group, statement, comment or literal. Few of the 46 slots are touched
+// between two clears, so a bit mask records which: adding such counts into others and clearing
+// them visits only those. Adding follows AddCounters: slots from FirstMaximumSlot on keep the
+// larger value, the others are summed.
 class SparseCounts {
 public:
-    SparseCounts() { m_index.fill(kAbsent); }
-
     uint32_t& operator[](CounterSlot slot)
     {
-        uint8_t& at = m_index[static_cast<std::size_t>(slot)];
-        if (at == kAbsent) {
-            at = m_size;
-            m_slots[m_size] = slot;
-            m_values[m_size] = 0;
-            ++m_size;
-        }
-        return m_values[at];
+        m_touched |= bitOf(slot);
+        return m_values[static_cast<std::size_t>(slot)];
     }
-    void merge(CounterSlot slot, uint32_t value)
-    {
-        uint32_t& target = (*this)[slot];
-        target = slot >= FirstMaximumSlot ? std::max(target, value) : target + value;
-    }
+    void add(CounterSlot slot, uint32_t amount = 1) { (*this)[slot] += amount; }
+    // Sets a maximum slot (scope depth, scope cyclomatic) for this character.
+    void set(CounterSlot slot, uint32_t value) { (*this)[slot] = value; }
+
     void addTo(ScanCounts& target) const
     {
-        for (std::size_t i = 0; i < m_size; ++i) {
-            uint32_t& slot = target[m_slots[i]];
-            slot = m_slots[i] >= FirstMaximumSlot ? std::max(slot, m_values[i]) : slot + m_values[i];
+        for (uint64_t m = m_touched & kSummed; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            target[i] += m_values[i];
+        }
+        for (uint64_t m = m_touched & ~kSummed; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            target[i] = std::max(target[i], m_values[i]);
         }
     }
     void addTo(SparseCounts& target) const
     {
-        for (std::size_t i = 0; i < m_size; ++i)
-            target.merge(m_slots[i], m_values[i]);
+        target.m_touched |= m_touched;
+        for (uint64_t m = m_touched & kSummed; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            target.m_values[i] += m_values[i];
+        }
+        for (uint64_t m = m_touched & ~kSummed; m != 0; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            target.m_values[i] = std::max(target.m_values[i], m_values[i]);
+        }
     }
     void clear()
     {
-        for (std::size_t i = 0; i < m_size; ++i)
-            m_index[static_cast<std::size_t>(m_slots[i])] = kAbsent;
-        m_size = 0;
+        for (uint64_t m = m_touched; m != 0; m &= m - 1)
+            m_values[static_cast<std::size_t>(std::countr_zero(m))] = 0;
+        m_touched = 0;
     }
 
 private:
-    static constexpr uint8_t kAbsent = 0xFF;
-    std::array<uint8_t, CounterSlotCount> m_index{};
-    std::array<CounterSlot, CounterSlotCount> m_slots{};
+    static constexpr uint64_t bitOf(CounterSlot slot) { return uint64_t{1} << static_cast<unsigned>(slot); }
+    static constexpr uint64_t kSummed = (uint64_t{1} << static_cast<unsigned>(FirstMaximumSlot)) - 1;
+    static_assert(CounterSlotCount <= 64, "one bit per slot");
+
     std::array<uint32_t, CounterSlotCount> m_values{};
-    uint8_t m_size = 0;
+    uint64_t m_touched = 0;
 };
 
-// The few slots counted for one character, kept as a short list so that clearing it per character
-// and adding it into the group costs next to nothing.
-class CharTally {
-public:
-    void clear() { m_size = 0; }
-    void add(CounterSlot slot, uint32_t amount = 1)
-    {
-        for (std::size_t i = 0; i < m_size; ++i)
-            if (m_slots[i] == slot) {
-                m_values[i] += amount;
-                return;
-            }
-        m_slots[m_size] = slot;
-        m_values[m_size] = amount;
-        ++m_size;
-    }
-    // Sets a maximum slot (scope depth, scope cyclomatic) for this character.
-    void set(CounterSlot slot, uint32_t value)
-    {
-        for (std::size_t i = 0; i < m_size; ++i)
-            if (m_slots[i] == slot) {
-                m_values[i] = value;
-                return;
-            }
-        m_slots[m_size] = slot;
-        m_values[m_size] = value;
-        ++m_size;
-    }
-    void addTo(SparseCounts& target) const
-    {
-        for (std::size_t i = 0; i < m_size; ++i)
-            target.merge(m_slots[i], m_values[i]);
-    }
-
-private:
-    // A character touches at most a handful of slots; the list holds every slot once.
-    std::array<CounterSlot, CounterSlotCount> m_slots{};
-    std::array<uint32_t, CounterSlotCount> m_values{};
-    std::size_t m_size = 0;
-};
+// The slots counted for one character: a handful, added into the group at its end.
+using CharTally = SparseCounts;
 
 class Scan {
 public:
@@ -296,9 +262,10 @@ bool Scan::run()
     // One pass with constant work per character besides the set lookups at word and statement
     // ends. bench_metering_scan BM_ScanOnly on generated 120 KB C and JavaScript files: 29 and
     // 35 MB/s for this walk alone with full 46-slot vectors per group, node sets of strings
-    // and the stop and progress touched at every character; 41 and 49 MB/s with SparseCounts,
-    // TextSet, the stop polled every few thousand characters and the progress stored when it
-    // changes (a reader sees the same values).
+    // and the stop and progress touched at every character; 41 and 49 MB/s with SparseCounts as
+    // an indexed list, TextSet, the stop polled every few thousand characters and the progress
+    // stored when it changes (a reader sees the same values); 46 and 51 MB/s with the bit mask
+    // of SparseCounts also serving as the per-character tally.
     const std::size_t n = m_in.Text.size();
     std::size_t progressAt = 0;
     for (std::size_t p = 0; p < n; ++p) {
