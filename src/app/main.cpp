@@ -8,10 +8,9 @@
 #include "settings/Log.h"
 #include "settings/Profiles.h"
 #include "settings/Utf8Text.h"
-#ifdef QVX_WITH_WINDOW
-#include "ui/WindowApp.h"
-#endif
+#include "foundation/PathText.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,6 +78,25 @@ int runHidden(const qvx::CommandLine& cl) {
   return status;
 }
 
+#ifdef QVX_WITH_WINDOW
+/// The window lives in a module beside the program, so that a hidden run loads no Qt library.
+int runWindowModule(const qvx::CommandLine& cl, int argc, char** argv) {
+  const std::string module = qvx::programFolder() + "/quorvex_window.so";
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "quorvex: cannot load the window (%s); run the analysis with /H (see --help)\n", ::dlerror());
+    return 1;
+  }
+  using RunWindow = int (*)(const qvx::CommandLine*, int, char**);
+  const auto run = reinterpret_cast<RunWindow>(::dlsym(handle, "quorvexRunWindow"));
+  if (run == nullptr) {
+    std::fprintf(stderr, "quorvex: %s has no window entry\n", module.c_str());
+    return 1;
+  }
+  return run(&cl, argc, argv);  // the module stays loaded until the program ends
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +116,7 @@ int main(int argc, char** argv) {
   // The hidden run needs no display and never starts Qt.
   if (cl.hidden) return runHidden(cl);
 #ifdef QVX_WITH_WINDOW
-  return qvx::runWindow(cl, argc, argv);
+  return runWindowModule(cl, argc, argv);
 #else
   std::fprintf(stderr, "quorvex: this build has no window; run the analysis with /H (see --help)\n");
   return 1;

@@ -51,12 +51,14 @@ class HiddenRun : public ::testing::Test {
 
   /// Runs quorvex with the given arguments; `asUser` drops root's rights first (setpriv), so
   /// that file permissions hold for the program.
-  RunOutput quorvex(const std::vector<std::string>& args, bool asUser = false) {
+  RunOutput quorvex(const std::vector<std::string>& args, bool asUser = false,
+                    const std::vector<std::string>& environment = {}) {
     std::vector<std::string> argv;
     if (asUser) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     argv.insert(argv.end(), {"env", "HOME=" + (m_root / "home").string(),
                              "XDG_DOCUMENTS_DIR=" + (m_root / "docs").string(), "XDG_CONFIG_HOME=" + (m_root / "home").string(),
                              std::string(QVX_BIN_DIR) + "/quorvex"});
+    argv.insert(argv.end() - 1, environment.begin(), environment.end());
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.captureOutput = true;
@@ -190,6 +192,26 @@ TEST_F(HiddenRun, ParallelRunWritesTheSameReportsAsOneThread) {
     ++compared;
   }
   EXPECT_GT(compared, 10);
+}
+
+TEST_F(HiddenRun, AHiddenRunLoadsNoQtLibraryWhileTheWindowStillOpensFromItsModule) {
+  const fs::path dir = project("libraries");
+  RunOutput run = quorvex({"/H", "/P:" + dir.string()}, false,
+                          {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + (m_root / "loaded").string()});
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::string loaded;
+  for (const auto& entry : fs::directory_iterator(m_root))
+    if (entry.path().filename().string().starts_with("loaded")) loaded += read(entry.path());
+  EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "the loader's trace is missing";
+  EXPECT_EQ(loaded.find("libQt6"), std::string::npos);
+
+#ifdef QVX_WINDOW_MODULE
+  // The window: an unattended run that analyses and leaves, drawn off screen.
+  fs::remove_all(dir / ".QVXReports");
+  run = quorvex({"/Q", "/A", "/X", "/P:" + dir.string()}, false, {"QT_QPA_PLATFORM=offscreen"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_FALSE(filesBelow(dir / ".QVXReports" / "Common").empty());
+#endif
 }
 
 TEST_F(HiddenRun, BadCommandLine) {
