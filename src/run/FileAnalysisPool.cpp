@@ -44,10 +44,11 @@ FileAnalysisPool::FileAnalysisPool(std::vector<FileRecord*> records, int threads
       m_threads.emplace_back([this, t] { work(t); });
     } catch (const std::system_error&) {
       std::lock_guard lock(m_lock);
-      --m_liveThreads;  // fewer threads do the same work; with none, wait reports a failure
+      --m_liveThreads;  // fewer threads do the same work
       break;
     }
   }
+  if (m_threads.empty()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
 FileAnalysisPool::~FileAnalysisPool() {

@@ -27,7 +27,8 @@ class FileAnalysisPool {
   using StopTest = std::function<bool()>;
 
   /// Starts `threads` threads (at least one) on `records`, which must outlive the pool and are
-  /// written only by the thread that analyses them until wait returns for them.
+  /// written only by the thread that analyses them until wait returns for them. Throws
+  /// std::system_error when not even one thread can be started.
   FileAnalysisPool(std::vector<FileRecord*> records, int threads, const TimeFactors& factors, bool differential,
                    StopTest stopTest);
   /// Stops the threads within their current file and waits for them.
