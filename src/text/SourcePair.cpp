@@ -25,30 +25,33 @@ bool isWhiteSpace(char16_t u) { return u == kSpace || u == kTab || u == kCarriag
 // Long walks poll the stop request once per this many units (and at the first).
 constexpr std::int64_t kStopPollInterval = 4096;
 
-// Reads the whole of a regular file. A FIFO or device is refused so that a
-// named pipe cannot block the run.
-bool readRegularFile(const std::string& path, std::string& bytes) {
+// Opens a regular file for reading and gives its size; -1 when it cannot be opened or is no
+// regular file. A FIFO or device is refused so that a named pipe cannot block the run.
+int openRegularFile(const std::string& path, std::size_t& size) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
-    return false;
+    return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2) {
     ::close(fd);
-    return false;
+    return -1;
   }
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+// Reads up to `size` bytes; a read error ends the text as the end of the file does.
+std::size_t readUpTo(int fd, char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::read(fd, data + done, size - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      break; // a read error ends the text as the end of the file does
+      break;
     done += static_cast<std::size_t>(n);
   }
-  bytes.resize(done);
-  ::close(fd);
-  return true;
+  return done;
 }
 
 } // namespace
@@ -74,52 +77,77 @@ int SourcePair::load(const std::string& path, std::u16string& target) const {
   target.clear();
   if (path.empty())
     return kNoText;
-  std::string bytes;
-  if (!readRegularFile(path, bytes))
+  std::size_t size = 0;
+  const int fd = openRegularFile(path, size);
+  if (fd < 0)
     return kUnreadable;
-  if (bytes.empty())
-    return kNoText;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
-    // UTF-16LE; the mark is read as the first unit and an odd last byte is dropped.
-    target.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < target.size(); ++i)
-      target[i] = static_cast<char16_t>(byte(2 * i) | (byte(2 * i + 1) << 8));
-  } else {
-    target.resize(bytes.size());
-    for (std::size_t i = 0; i < target.size(); ++i)
-      target[i] = byte(i);
+  // The bytes go into the upper half of the target's own storage and are widened in place,
+  // front to back: unit i is written over bytes 2i and 2i + 1, which lie before every byte
+  // still to be read. No second buffer is allocated and filled per file.
+  try {
+    target.resize(size);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
+  const auto* raw = reinterpret_cast<const unsigned char*>(target.data()) + size;
+  const std::size_t done = readUpTo(fd, reinterpret_cast<char*>(target.data()) + size, size);
+  ::close(fd);
+  if (done == 0) {
+    target.clear();
+    return kNoText;
+  }
+  char16_t* units = target.data();
+  std::size_t count = done;
+  if (done >= 2 && raw[0] == 0xFF && raw[1] == 0xFE) {
+    // UTF-16LE; the mark is read as the first unit and an odd last byte is dropped.
+    count = done / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned low = raw[2 * i];
+      const unsigned high = raw[2 * i + 1];
+      units[i] = static_cast<char16_t>(low | (high << 8));
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i)
+      units[i] = raw[i];
+  }
+  target.resize(count);
   normalize(target);
   return static_cast<int>(target.size());
 }
 
 void SourcePair::normalize(std::u16string& text) const {
-  if (m_printableOnly)
-    std::erase_if(text, [](char16_t u) { return !isPrintable(u); });
-  if (m_trimWhiteSpace) {
-    // White space at line starts and ends goes, runs inside a line shrink to
-    // their first unit, and blank lines vanish: their line feed replaces the
-    // one before them.
-    std::size_t w = 0;
-    bool afterWhiteSpace = true;
-    for (char16_t u : text) {
-      if (u == kLineFeed) {
-        if (afterWhiteSpace && w > 0)
-          --w;
-        text[w++] = u;
-        afterWhiteSpace = true;
-      } else if (isWhiteSpace(u)) {
-        if (!afterWhiteSpace)
-          text[w++] = u;
-        afterWhiteSpace = true;
-      } else {
-        text[w++] = u;
-        afterWhiteSpace = false;
-      }
+  // One pass for both steps: the white-space reduction reads the units the printable filter
+  // keeps, in order, as it would after the filter. White space at line starts and ends goes,
+  // runs inside a line shrink to their first unit, and blank lines vanish: their line feed
+  // replaces the one before them.
+  const bool filter = m_printableOnly;
+  const bool trim = m_trimWhiteSpace;
+  char16_t* units = text.data();
+  const std::size_t size = text.size();
+  std::size_t w = 0;
+  bool afterWhiteSpace = true;
+  for (std::size_t r = 0; r < size; ++r) {
+    const char16_t u = units[r];
+    if (filter && !isPrintable(u))
+      continue;
+    if (!trim) {
+      units[w++] = u;
+    } else if (u == kLineFeed) {
+      if (afterWhiteSpace && w > 0)
+        --w;
+      units[w++] = u;
+      afterWhiteSpace = true;
+    } else if (isWhiteSpace(u)) {
+      if (!afterWhiteSpace)
+        units[w++] = u;
+      afterWhiteSpace = true;
+    } else {
+      units[w++] = u;
+      afterWhiteSpace = false;
     }
-    text.resize(w);
   }
+  text.resize(w);
   if (text.empty() || text.back() != kLineFeed)
     text.push_back(kLineFeed);
 }
