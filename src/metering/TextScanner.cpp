@@ -266,21 +266,30 @@ bool Scan::run()
     // an indexed list, TextSet, the stop polled every few thousand characters and the progress
     // stored when it changes (a reader sees the same values); 46 and 51 MB/s with the bit mask
     // of SparseCounts also serving as the per-character tally.
+    // The input's arrays are read through locals: the compiler cannot tell that the stores to
+    // the counts leave the input alone, and would load them afresh for every character.
     const std::size_t n = m_in.Text.size();
+    const char16_t* const text = m_in.Text.data();
+    const int32_t* const tokenMap = m_in.TokenMap.data();
+    const std::size_t tokenMapSize = m_in.TokenMap.size();
+    const ScanToken* const tokens = m_in.Tokens.data();
+    const std::size_t tokenCount = m_in.Tokens.size();
+    const std::atomic<bool>* const stopFlag = m_in.StopFlag;
+    std::atomic<int32_t>* const progress = m_in.Progress;
     std::size_t progressAt = 0;
     for (std::size_t p = 0; p < n; ++p) {
-        if (p % kStopPollInterval == 0 && m_in.StopFlag && m_in.StopFlag->load(std::memory_order_relaxed))
+        if (p % kStopPollInterval == 0 && stopFlag && stopFlag->load(std::memory_order_relaxed))
             return false;
         Char c;
         c.pos = p;
-        c.ch = m_in.Text[p];
+        c.ch = text[p];
         c.atEnd = p + 1 == n;
         c.hasNext = !c.atEnd;
-        c.next = c.hasNext ? m_in.Text[p + 1] : 0;
+        c.next = c.hasNext ? text[p + 1] : 0;
         c.blank = isBlank(c.ch);
-        if (m_in.Progress && p >= progressAt) {
+        if (progress && p >= progressAt) {
             const uint64_t value = (static_cast<uint64_t>(p) * 200 + n) / (2 * n);
-            m_in.Progress->store(static_cast<int32_t>(value), std::memory_order_relaxed);
+            progress->store(static_cast<int32_t>(value), std::memory_order_relaxed);
             // First position whose rounded percentage exceeds `value`.
             progressAt = static_cast<std::size_t>(((2 * value + 1) * n + 199) / 200);
         }
@@ -290,10 +299,10 @@ bool Scan::run()
             m_lastNonBlank = c.ch;
         m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + c.ch);
 
-        const int32_t entry = p < m_in.TokenMap.size() ? m_in.TokenMap[p] : -1;
-        if (entry >= 0 && static_cast<std::size_t>(entry) < m_in.Tokens.size()) {
-            c.code = m_in.Tokens[entry].Code;
-            c.caseLabel = m_in.Tokens[entry].CaseLabel;
+        const int32_t entry = p < tokenMapSize ? tokenMap[p] : -1;
+        if (entry >= 0 && static_cast<std::size_t>(entry) < tokenCount) {
+            c.code = tokens[entry].Code;
+            c.caseLabel = tokens[entry].CaseLabel;
         } else if (entry == -2) {
             c.code = Continuation;
         }
