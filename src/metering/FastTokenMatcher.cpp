@@ -341,7 +341,8 @@ bool TokenMatcher::MapText(std::u16string_view text)
     // and JavaScript 26 MB/s on this machine; flat state arrays, start lists per region and
     // leaving keywords asleep inside words give 35 and 41 MB/s; skipping the sleepers of a
     // character after a word character as a group, and not stepping a plain pattern that the
-    // next character does not continue, 62 and 64 MB/s.
+    // next character does not continue, 62 and 64 MB/s; passing over runs of characters that
+    // start nothing awake in one inner loop, 74 and 76 MB/s.
     bool filtered = Region != ScanRegion::None;
     std::size_t slot = startsWith.slotOf(Region);
     // Progress is stored only when its value changes: the values a reader sees are the same
@@ -359,17 +360,26 @@ bool TokenMatcher::MapText(std::u16string_view text)
             progressAt = ((2 * value + 1) * length + 199) / 200;
         }
 
-        const char16_t ch = text[i];
-        // Most characters find no pattern in progress and start none that is awake.
-        if (active.empty() && ch < StartTable::Columns) {
-            const std::size_t cell = slot + ch;
-            if (startsWith.begin(cell) == startsWith.middle(cell)
+        // Most characters find no pattern in progress and start none that is awake. A run of
+        // them is passed over at once, up to the next stop poll or progress store.
+        const auto quiet = [&](std::size_t j) {
+            if (text[j] >= StartTable::Columns)
+                return false;
+            const std::size_t cell = slot + text[j];
+            return startsWith.begin(cell) == startsWith.middle(cell)
                 && (startsWith.middle(cell) == startsWith.end(cell)
-                    || (i > 0 && previousRegion == Region && startsWith.sleepersAsleepAfter(cell, text[i - 1])))) {
-                previousRegion = Region;
-                continue;
-            }
+                    || (j > 0 && previousRegion == Region && startsWith.sleepersAsleepAfter(cell, text[j - 1])));
+        };
+        if (active.empty() && quiet(i)) {
+            previousRegion = Region;
+            std::size_t bound = std::min(length, (i / StopPollInterval + 1) * StopPollInterval);
+            if (m_progress)
+                bound = std::min(bound, progressAt);
+            while (i + 1 < bound && quiet(i + 1))
+                ++i;
+            continue;
         }
+        const char16_t ch = text[i];
         stillActive.clear();
         matches.clear();
         const auto stepOne = [&](std::uint32_t k) {
