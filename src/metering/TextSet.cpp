@@ -1,6 +1,7 @@
 #include "metering/TextSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qvx {
 namespace {
@@ -28,19 +29,31 @@ void TextSet::clear(bool ignoreCase)
 
 std::uint32_t TextSet::hashOf(std::u16string_view text) const
 {
-    // FNV-1a over the units, then a final mix so that the low bits pick slots well.
-    std::uint32_t hash = 2166136261u;
+    // Multiply and shift over four units at a time (one at a time when case is ignored, to fold
+    // each), then a final mix so that the low bits pick slots well. Statements are hashed whole,
+    // up to thousands of units, so the unit-by-unit hash used first showed in the profile.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
+    };
+    std::size_t i = 0;
     if (m_ignoreCase) {
-        for (char16_t ch : text)
-            hash = (hash ^ foldCase(ch)) * 16777619u;
+        for (; i < text.size(); ++i)
+            mix(foldCase(text[i]));
     } else {
-        for (char16_t ch : text)
-            hash = (hash ^ ch) * 16777619u;
+        for (; i + 4 <= text.size(); i += 4) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            mix(word);
+        }
+        for (; i < text.size(); ++i)
+            mix(text[i]);
     }
-    hash ^= hash >> 15;
-    hash *= 0x2C1B3C6Du;
-    hash ^= hash >> 12;
-    return hash;
+    hash ^= hash >> 29;
+    hash *= 0x94D049BB133111EBull;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
 }
 
 bool TextSet::equal(const Slot& slot, std::u16string_view text) const
