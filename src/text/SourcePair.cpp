@@ -128,6 +128,16 @@ void SourcePair::normalize(std::u16string& text) const {
   std::size_t w = 0;
   bool afterWhiteSpace = true;
   for (std::size_t r = 0; r < size; ++r) {
+    // Printable units other than white space pass both steps unchanged: most of a text is
+    // runs of them, copied here without the tests below.
+    if (trim && units[r] > kSpace && units[r] <= 126) {
+      do
+        units[w++] = units[r++];
+      while (r < size && units[r] > kSpace && units[r] <= 126);
+      afterWhiteSpace = false;
+      if (r == size)
+        break;
+    }
     const char16_t u = units[r];
     if (filter && !isPrintable(u))
       continue;
