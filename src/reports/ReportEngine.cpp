@@ -7,6 +7,9 @@
 #include "settings/EstimationSettings.h"
 #include "text/TextFile.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -112,20 +115,44 @@ bool ReportEngine::expandAllFiles(std::u16string& text, const ReportFileList& fi
 }
 
 bool ReportEngine::generateInPlace(const std::string& reportPath, const ReportFileList* files) {
-  TextFile file;
-  if (!file.openReadWrite(reportPath)) return false;
-  const bool utf16 = file.isUtf16();
-  m_escape = TextEscapeFor(reportPath);
-  std::u16string text;
-  readWhole(file, text);
+  return generateReport(reportPath, reportPath, files);
+}
 
+bool ReportEngine::generateReport(const std::string& sourcePath, const std::string& reportPath,
+                                  const ReportFileList* files) {
+  bool utf16 = false;
+  std::u16string text;
+  {
+    TextFile source;
+    if (!source.openRead(sourcePath)) return false;
+    utf16 = source.isUtf16();
+    readWhole(source, text);
+  }
+  m_escape = TextEscapeFor(reportPath);
   if (!substituteProject(text, estimatesFor(m_inputs.Totals->Project), utf16)) return false;
   if (files) {
     expandAllFiles(text, *files, utf16);
     if (stopped()) return false;
   }
-  if (!file.truncate()) return false;
-  return writeText(file, text, true);
+
+  // The report is written beside its final name and renamed into place once whole, so a stop,
+  // a full disk or an end of the program never leaves a cut or unfilled report under that name.
+  const std::string partial = reportPath + std::string(kPartialReportMark) + std::to_string(::getpid());
+  TextFile report;
+  const bool written = report.create(partial, utf16) && writeText(report, text, false);
+  report.close();
+  if (!written || ::rename(partial.c_str(), reportPath.c_str()) != 0) {
+    ::unlink(partial.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool isPartialReportName(std::string_view name) {
+  const std::size_t mark = name.rfind(kPartialReportMark);
+  if (mark == std::string_view::npos) return false;
+  const std::string_view number = name.substr(mark + kPartialReportMark.size());
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool ReportEngine::appendReport(const std::string& templatePath, const std::string& reportPath) {

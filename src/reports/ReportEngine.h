@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvx {
@@ -36,6 +37,13 @@ using ReportFileList = std::vector<const FileRecord*>;
 /// True when the user asked the run to stop.
 using StopRequest = std::function<bool()>;
 
+/// A report being written carries this mark and the writer's process number after its name
+/// until it is renamed into place.
+inline constexpr std::string_view kPartialReportMark = ".qvx-partial-";
+/// True for the name of a report still being written (or left by a program that ended while
+/// writing it): no report of its own.
+bool isPartialReportName(std::string_view name);
+
 /// One report-set run. Reads the inputs it is given; not safe to share between threads.
 class ReportEngine {
  public:
@@ -46,6 +54,11 @@ class ReportEngine {
   /// with `files`, expands the all-files block; writes the text back in the encoding
   /// it was read in. False when the file cannot be opened or the run was stopped.
   bool generateInPlace(const std::string& reportPath, const ReportFileList* files);
+  /// The same from the template at `sourcePath` (which may be the report itself) into
+  /// `reportPath`. The report is written under a partial name beside it and renamed into
+  /// place once whole: a stop or a failed write leaves the previous file untouched.
+  bool generateReport(const std::string& sourcePath, const std::string& reportPath,
+                      const ReportFileList* files);
 
   /// Adds one section of a cumulative report: the head once, then one section per
   /// run before the tail. False when the template or the report cannot be opened.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace qvx {
 
@@ -115,22 +116,24 @@ bool ReportSet::generateKind(const std::string& templateKindFolder,
   const std::vector<std::string> appended = listFiles(templates + "Appended");
   const std::int64_t whole = static_cast<std::int64_t>(overwritten.size() + appended.size() + 1);
 
-  for (const std::string& name : overwritten) {
-    const fs::path target = fs::path(reports + "Overwritten") / name;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (!fs::copy_file(fs::path(templates + "Overwritten") / name, target,
-                       fs::copy_options::overwrite_existing, error)) {
-      break;  // what was copied so far is still filled in
-    }
-  }
+  // Every overwritten template makes its report, and a report an earlier run left in the
+  // kind's folder is filled again; each is written whole and then renamed into place.
+  std::vector<std::string> leftOver = listFiles(reports + "Overwritten");
+  std::erase_if(leftOver, [](const std::string& name) { return isPartialReportName(name); });
+  std::vector<std::string> existing;
+  std::set_union(overwritten.begin(), overwritten.end(), leftOver.begin(), leftOver.end(),
+                 std::back_inserter(existing));
 
   bool ok = true;
-  const std::vector<std::string> existing = listFiles(reports + "Overwritten");
   for (size_t i = 0; i < existing.size(); ++i) {
     if (stopped()) return false;
     progress(static_cast<int>(percent(static_cast<double>(i), static_cast<double>(whole))));
-    if (!m_engine.generateInPlace(reports + "Overwritten/" + existing[i], &files)) ok = false;
+    const std::string report = reports + "Overwritten/" + existing[i];
+    const bool fromTemplate = std::binary_search(overwritten.begin(), overwritten.end(), existing[i]);
+    std::error_code error;
+    fs::create_directories(fs::path(report).parent_path(), error);
+    if (!m_engine.generateReport(fromTemplate ? templates + "Overwritten/" + existing[i] : report, report, &files))
+      ok = false;
   }
   for (size_t j = 0; j < appended.size(); ++j) {
     if (stopped()) return false;

@@ -59,9 +59,11 @@ class ReportSet {
   /// True when every report was made.
   bool generateReportSet(AnalysisType type, const ReportFileList& files);
 
-  /// Copies the kind's overwritten templates over the reports and fills every
-  /// report of the kind's "Overwritten" folder, then adds a section to every
-  /// appended report. True when every report was made.
+  /// Fills every overwritten template of the kind into its report, and every
+  /// other report already in the kind's "Overwritten" folder in place, then adds
+  /// a section to every appended report. A report reaches its name only whole,
+  /// so a stop between reports leaves each one either as the earlier run left
+  /// it or complete. True when every report was made.
   bool generateKind(const std::string& templateKindFolder, const std::string& reportKindFolder,
                     const ReportFileList& files);
 

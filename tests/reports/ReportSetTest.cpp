@@ -112,6 +112,27 @@ TEST(ReportSet, StopEndsTheSetWithoutStatus) {
   EXPECT_EQ(s.recorder.lines, "");
 }
 
+TEST(ReportSet, StopInsideAKindLeavesNoUnfilledOrPartialReport) {
+  SetRun s(AnalysisType::Normal, "stopinside");
+  // Left by an earlier run: a finished report, and a partial one of a program that ended while
+  // writing it (no report of its own: never filled, never a report name).
+  writeBytes(s.folder.path("r/Common/Overwritten/sub/deep.csv"), "[Same]");
+  writeBytes(s.folder.path("r/Common/Overwritten/x.txt.qvx-partial-12"), "cut __STA");
+  // Stops once the first report of the kind is in place.
+  const std::string first = s.folder.path("r/Common/Overwritten/Common.txt");
+  EXPECT_FALSE(s.generate([&] { return std::filesystem::exists(first); }));
+  EXPECT_EQ(readBytes(first), "Common Modified\n");
+  EXPECT_EQ(readBytes(s.folder.path("r/Common/Overwritten/sub/deep.csv")), "[Same]");
+  EXPECT_EQ(readBytes(s.folder.path("r/Common/Overwritten/x.txt.qvx-partial-12")), "cut __STA");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(s.folder.path("r"))) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && !isPartialReportName(name)) {
+      EXPECT_EQ(readBytes(entry.path().string()).find("__"), std::string::npos) << entry.path();
+    }
+  }
+  EXPECT_FALSE(s.exists("Normal"));
+}
+
 TEST(KnownReports, PathsPerRunKind) {
   EXPECT_EQ(reportRoot("/p/x"), "/p/x/.QVXReports/");
   EXPECT_EQ(knownReportPath("/p/x/.QVXReports/", 0, AnalysisType::Normal),
