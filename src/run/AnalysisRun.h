@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qvx {
@@ -45,8 +46,17 @@ bool checkBeforeAnalysis(RunContext& run, const std::optional<MemoryStatus>& mem
 /// automatic backup. Posts UM_ANALYSIS_DONE at the end, whatever happened.
 void analyzeFiles(WorkerJob& job, RunContext& run);
 
-/// Replaces the automatic backup with the current files of the inventory. False (with the
-/// report of the failure made) when some file could not be copied.
+/// Replaces the automatic backup with the current files of the inventory: they are copied into
+/// the staging folder inside the backup first, and only when every copy succeeded are the
+/// backup's files deleted and the copies renamed into their place. False (with the report of
+/// the failure made, unless the run was stopped) when some file could not be copied; the
+/// previous backup then stays as it was.
 bool refreshAutoBackup(RunContext& run);
+
+/// The staging folder's name inside the backup folder. Its leading dot keeps it out of every
+/// inventory walk and out of the backup's own listing.
+inline constexpr std::string_view AutoBackupStagingName = ".qvx-staging";
+/// The staging folder of a backup folder, ending with "/".
+std::string autoBackupStagingFolder(const std::string& backupFolder);
 
 }  // namespace qvx

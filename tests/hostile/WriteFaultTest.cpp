@@ -8,6 +8,10 @@
 namespace qvx::hostile {
 namespace {
 
+// Free room enough for the reports of the small project (and their partial copies), far less
+// than the large source the backup refresh has to copy.
+constexpr std::uintmax_t kRoomForReports = 400 * 1024;
+
 class WriteFault : public HiddenRunTest {
  protected:
   void TearDown() override {
@@ -30,6 +34,13 @@ class WriteFault : public HiddenRunTest {
     const std::string block(4096, 'f');
     while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
     }
+  }
+
+  /// Fills the file system of `dir`, then gives back `bytes` of it.
+  static void leaveFree(const fs::path& dir, std::uintmax_t bytes) {
+    fs::remove(dir / "filler.bin");
+    fill(dir);
+    fs::resize_file(dir / "filler.bin", fs::file_size(dir / "filler.bin") - bytes);
   }
 
   std::string m_mount;
@@ -70,8 +81,24 @@ TEST_F(WriteFault, FullDiskFailsReportsAndKeepsThePreviousBackup) {
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("reports"), std::string::npos) << run.out;
   EXPECT_EQ(read(dir / "src" / "main.c"), changed);
-  const std::string backup = read(dir / ".Previous" / "src" / "main.c");
-  EXPECT_TRUE(backup == backedUp || backup == changed) << "the backup copy is whole";
+  EXPECT_EQ(read(dir / ".Previous" / "src" / "main.c"), backedUp) << "no reports, no refresh";
+
+  // Room for the reports but not for the copy of a large new source: the refresh fails, says
+  // so in the log, and the previous backup stays whole (the files it had, as they were, and
+  // nothing of the failed copy).
+  std::string big;
+  for (int i = 0; big.size() < 1024 * 1024; ++i) big += "int value" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+  fs::remove(disk / "filler.bin");
+  write(dir / "lib" / "big.c", big);
+  leaveFree(disk, kRoomForReports);
+  run = quorvex({"/H", "/D", "/P:" + dir.string()});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(read(dir / ".QVXReports" / "quorvex_log.txt").find("Can't create autobackup of previous version."),
+            std::string::npos);
+  EXPECT_EQ(read(dir / ".Previous" / "src" / "main.c"), backedUp);
+  EXPECT_EQ(read(dir / ".Previous" / "lib" / "util.js"), read(dir / "lib" / "util.js"));
+  EXPECT_FALSE(fs::exists(dir / ".Previous" / "lib" / "big.c"));
+  EXPECT_FALSE(fs::exists(dir / ".Previous" / ".qvx-staging"));
 }
 
 }  // namespace
