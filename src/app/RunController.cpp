@@ -211,7 +211,18 @@ void RunController::discardResults() {
   m_run.ResultsExist = false;
 }
 
+void RunController::interrupt() {
+  if (m_interrupted) return;
+  m_interrupted = true;
+  m_run.StopRequest = true;
+  if (busy() || m_runOpen) m_view.appendSummary(u"Aborted.\r\n");
+}
+
 void RunController::startRun() {
+  if (m_interrupted) {
+    m_refused = true;
+    return;
+  }
   m_analysisWorker.closeHandle();
   const bool valid = normalizeWithMessages();
   m_refused = !valid;
@@ -251,17 +262,19 @@ void RunController::startRun() {
   if (valid) {
     if (quick) {
       m_analysisPending = true;
+      m_runOpen = true;
       m_queue.post(UM_FILE_LIST_DONE);
     } else {
       m_view.clearRows();
       m_analysisPending = startFileListWorker();
+      m_runOpen = m_analysisPending;
     }
   }
   m_queue.post(UM_REFRESH_STATE);
 }
 
 bool RunController::startFileListWorker() {
-  if (m_closing) return false;
+  if (m_closing || m_interrupted) return false;
   {
     std::lock_guard lock(m_run.ResultsLock);
     m_run.Inventory.reset();
@@ -284,7 +297,7 @@ void RunController::refreshFileList() {
   }
   discardResults();
   m_run.ReportsWritten = false;
-  startFileListWorker();
+  m_runOpen = startFileListWorker();
   m_queue.post(UM_REFRESH_STATE);
 }
 
@@ -296,7 +309,7 @@ void RunController::afterFileList() {
   }
   m_fileListWorker.closeHandle();
 
-  if (!m_analysisPending || m_run.StopRequest.load()) {
+  if (!m_analysisPending || m_run.StopRequest.load() || m_interrupted) {
     m_queue.post(UM_ANALYSIS_DONE);
   } else {
     const ContinueQuestion askContinue = [this](std::u16string_view text, std::u16string_view title) {
@@ -329,6 +342,7 @@ void RunController::afterFileList() {
 }
 
 void RunController::analysisDone() {
+  m_runOpen = false;
   if (m_fileListWorker.isRunning()) stopWorker(m_fileListWorker);
   if (m_analysisWorker.isRunning()) stopWorker(m_analysisWorker);
   m_analysisWorker.closeHandle();
@@ -419,7 +433,7 @@ void RunController::endSession() {
 }
 
 int RunController::exitStatus() const {
-  if (!m_run.ResultsCurrent.load()) return 1;
+  if (m_interrupted || !m_run.ResultsCurrent.load()) return 1;
   return m_run.ReportsWritten.load() ? 0 : 2;
 }
 

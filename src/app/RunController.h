@@ -95,8 +95,16 @@ class RunController {
   bool closed() const { return m_closed; }
 
   /// Status of the program's end for an unattended run: 0 the analysis and every report
-  /// succeeded, 1 the analysis failed or was refused, 2 only reports failed.
+  /// succeeded, 1 the analysis failed, was refused or was interrupted, 2 only reports failed.
   int exitStatus() const;
+  /// A stop from outside the program (a signal to an unattended run): the run in progress
+  /// stops at its next check without a question, "Aborted." goes to the summary pane, no
+  /// further run starts and the run counts as failed. Must be followed by the usual handling
+  /// of the queue, which ends the run.
+  void interrupt();
+  /// interrupt was called.
+  bool interrupted() const { return m_interrupted; }
+
   /// The summary text of the project after a finished analysis ("" without results).
   std::u16string projectSummary() const;
   /// The summary text of one record of the run (a file, or the project record) with its own
@@ -147,6 +155,8 @@ class RunController {
   bool m_closing = false;
   bool m_closed = false;
   bool m_refused = false;  ///< the last start was refused before any analysis ran
+  bool m_interrupted = false;
+  bool m_runOpen = false;  ///< a run was started and its UM_ANALYSIS_DONE is not handled yet
   std::uint64_t m_lastPress = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessView.h"
 #include "app/RunController.h"
+#include "app/StopSignals.h"
 #include "reports/ReportSet.h"
 #include "settings/AppFolders.h"
 #include "settings/Log.h"
@@ -35,6 +36,8 @@ void applySwitches(const qvx::CommandLine& cl, qvx::RunController& controller) {
 }
 
 /// The hidden run: the same run control as the window, with standard output as its summary pane.
+/// SIGINT or SIGTERM stops the run as the window's "Stop" would (without asking): it ends at
+/// its next check, says so on standard output and in the log, and the program exits with 1.
 int runHidden(const qvx::CommandLine& cl) {
   qvx::EstimationSettings settings;
   const qvx::AppFolders folders = qvx::InitAppFolders(settings);
@@ -51,9 +54,18 @@ int runHidden(const qvx::CommandLine& cl) {
   controller.loadProfile(std::string(qvx::DefaultProfileName));
   applySwitches(cl, controller);
   controller.markReady();
+  qvx::catchStopSignals(controller.run().StopRequest);
 
+  int stopSignal = 0;
   while (!controller.closed()) {
-    if (std::optional<qvx::Message> message = controller.queue().waitNext(kTimerPeriod)) {
+    const std::optional<qvx::Message> message = controller.queue().waitNext(kTimerPeriod);
+    // Before the message: a worker the signal stopped may have posted it, and the run must
+    // count as interrupted when its end is handled.
+    if (stopSignal == 0 && (stopSignal = qvx::caughtStopSignal()) != 0) {
+      qvx::releaseStopSignals();  // from now on a signal ends the program at once
+      controller.interrupt();
+    }
+    if (message) {
       controller.handle(*message);
     } else {
       controller.onTimer();
@@ -64,7 +76,15 @@ int runHidden(const qvx::CommandLine& cl) {
       controller.command(qvx::kCommandExit);
   }
 
+  qvx::releaseStopSignals();
+
   const int status = controller.exitStatus();
+  if (stopSignal != 0) {
+    const std::string text = std::string("Stopped by ") + qvx::stopSignalName(stopSignal) + " before the run was complete.";
+    std::printf("%s\n", text.c_str());
+    qvx::LogMessage(controller.settings().ProjectFolder, qvx::utf8ToUtf16(text));
+    return status;
+  }
   const std::u16string summary = controller.projectSummary();
   if (!summary.empty()) {
     const std::string& project = controller.run().Results.Settings.ProjectFolder;

@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -133,6 +135,32 @@ const std::string& Process::readOutput()
         m_output.append(chunk, static_cast<std::size_t>(n));
     }
     return m_output;
+}
+
+bool Process::readUntil(std::string_view text, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char chunk[4096];
+    while (m_output.find(text) == std::string::npos && m_outputFd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd ready{m_outputFd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        const ssize_t n = ::read(m_outputFd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            closePipe();
+            break;
+        }
+        m_output.append(chunk, static_cast<std::size_t>(n));
+    }
+    return m_output.find(text) != std::string::npos;
 }
 
 std::optional<int> Process::wait()

@@ -37,6 +37,9 @@ public:
 
     /// Reads the captured output to its end (the child closing it) and returns all of it.
     const std::string& readOutput();
+    /// Reads captured output until it holds `text`, the child closes its output or
+    /// `timeoutMs` milliseconds pass. True when the text has arrived.
+    bool readUntil(std::string_view text, int timeoutMs);
     /// Reads any captured output to its end, then waits for the child to exit. Returns its exit
     /// status, or 128 + the signal number when a signal ended it; nothing when not started.
     std::optional<int> wait();

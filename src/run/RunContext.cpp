@@ -33,6 +33,11 @@ std::u16string StatusMailbox::take() {
   return text;
 }
 
+std::u16string StatusMailbox::peek() {
+  std::lock_guard slot(m_slotLock);
+  return m_text;
+}
+
 void NoteQueue::post(MessageQueue* window, std::u16string note) {
   {
     std::lock_guard lock(m_lock);

@@ -38,6 +38,8 @@ class StatusMailbox {
   void post(MessageQueue* window, std::u16string line);
   /// The window's side: the waiting line ("" when none); empties the slot.
   std::u16string take();
+  /// The waiting line without taking it: the poster keeps waiting.
+  std::u16string peek();
 
  private:
   std::mutex m_posterLock;  // one poster at a time

@@ -59,18 +59,25 @@ class HiddenRunTest : public ::testing::Test {
   RunOutput quorvex(const std::vector<std::string>& args, bool asUser = false, int seconds = 300) {
     std::vector<std::string> argv{"timeout", "-s", "KILL", std::to_string(seconds)};
     if (asUser) argv.insert(argv.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    argv.insert(argv.end(), {"env", "HOME=" + (m_root / "home").string(),
-                             "XDG_DOCUMENTS_DIR=" + (m_root / "docs").string(),
-                             "XDG_CONFIG_HOME=" + (m_root / "home").string(), std::string(QVX_BIN_DIR) + "/quorvex"});
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.captureOutput = true;
-    Process process = startProcess(argv, options);
+    Process process = startQuorvex(argv, args);
     RunOutput result;
     if (!process.valid()) return result;
     result.out = process.readOutput();
     result.status = process.wait().value_or(-1);
     return result;
+  }
+
+  /// Starts quorvex with the user's folders in the temporary folder, its output captured,
+  /// behind the programs of `before` (which end with the command they run). With no `before`
+  /// the process is quorvex itself, so a signal sent to it reaches the program.
+  Process startQuorvex(std::vector<std::string> before, const std::vector<std::string>& args) {
+    before.insert(before.end(), {"env", "HOME=" + (m_root / "home").string(),
+                                 "XDG_DOCUMENTS_DIR=" + (m_root / "docs").string(),
+                                 "XDG_CONFIG_HOME=" + (m_root / "home").string(), std::string(QVX_BIN_DIR) + "/quorvex"});
+    before.insert(before.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.captureOutput = true;
+    return startProcess(before, options);
   }
 
   /// Lets the unprivileged user of asUser runs into everything below the root.
