@@ -61,11 +61,27 @@ std::string colourText(uint32_t colour) {
 void ChartCommand::beginChart(const std::string& backgroundPath) {
   m_drawOpen = false;
   m_command = " \"" + backgroundPath + "\" -type TrueColor -font \"" + m_fontPath + "\"";
+  m_arguments = {backgroundPath, "-type", "TrueColor", "-font", m_fontPath};
+}
+
+void ChartCommand::option(const std::string& name, const std::string& value) {
+  closeDraw();
+  append(" " + name + " " + value);
+  m_arguments.push_back(name);
+  m_arguments.push_back(value);
+}
+
+void ChartCommand::draw(const std::string& primitive) {
+  openDraw();
+  append(primitive);
+  m_arguments.back() += primitive;
 }
 
 void ChartCommand::openDraw() {
   if (m_drawOpen) return;
   append(" -draw \"");
+  m_arguments.push_back("-draw");
+  m_arguments.emplace_back();
   m_drawOpen = true;
 }
 
@@ -76,27 +92,20 @@ void ChartCommand::closeDraw() {
 }
 
 void ChartCommand::drawLine(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2) {
-  openDraw();
-  append(" line " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
+  draw(" line " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
 }
 
 void ChartCommand::drawBar(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, uint32_t colour) {
-  closeDraw();
-  append(" -fill " + colourText(colour));
-  closeDraw();
-  append(" -stroke none");
-  openDraw();
-  append(" rectangle " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
+  option("-fill", colourText(colour));
+  option("-stroke", "none");
+  draw(" rectangle " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2));
 
-  closeDraw();
-  append(" -strokewidth " + number(1));
-  closeDraw();
-  append(" -stroke " + colourText(lightColour(colour)));
+  option("-strokewidth", number(1));
+  option("-stroke", colourText(lightColour(colour)));
   drawLine(x1, y1, x1, y2);
   drawLine(x1, y1, x2, y1);
 
-  closeDraw();
-  append(" -stroke " + colourText(darkColour(colour)));
+  option("-stroke", colourText(darkColour(colour)));
   drawLine(x2, y1, x2, y2);
   drawLine(x1, y2, x2, y2);
 }
@@ -119,21 +128,18 @@ void ChartCommand::drawBarChart(uint32_t left, uint32_t top, uint32_t right, uin
     const uint32_t barTop = base + height - bar;
     drawBar(x, barTop, x + width, base + height, colour);
 
-    closeDraw();
-    append(" -stroke none");
-    closeDraw();
-    append(" -fill " + colourText(labelColour));
-    closeDraw();
-    append(" -pointsize " + number(pointSize));
-    openDraw();
-    append(" text " + number(x) + "," + number(barTop - 2) + " '" +
-           std::to_string(static_cast<int32_t>(value)) + "'");
+    option("-stroke", "none");
+    option("-fill", colourText(labelColour));
+    option("-pointsize", number(pointSize));
+    draw(" text " + number(x) + "," + number(barTop - 2) + " '" +
+         std::to_string(static_cast<int32_t>(value)) + "'");
   }
 }
 
 void ChartCommand::finish(const std::string& outputPath) {
   closeDraw();
   append(" \"" + outputPath + "\"");
+  m_arguments.push_back(outputPath);
 }
 
 std::vector<std::string> splitCommandText(const std::string& text) {
@@ -190,7 +196,7 @@ void colourBytesAsAlpha(std::vector<std::string>& arguments) {
 }
 
 bool runChart(const ChartCommand& command) {
-  std::vector<std::string> arguments = splitCommandText(command.text());
+  std::vector<std::string> arguments = command.arguments();
   colourBytesAsAlpha(arguments);
   return runProgram("convert", arguments, 60000);
 }

@@ -34,13 +34,21 @@ class ChartCommand {
   void finish(const std::string& outputPath);
 
   const std::string& text() const { return m_command; }
+  /// The same command as arguments for `convert`: the paths each one argument as they
+  /// are, whatever blanks or quotes they hold (the text cannot carry a double quote).
+  const std::vector<std::string>& arguments() const { return m_arguments; }
 
  private:
   void append(const std::string& part) { m_command += part; }
+  /// Closes a draw text, then adds an option with its value.
+  void option(const std::string& name, const std::string& value);
+  /// Adds a primitive to the open draw text, opening one when needed.
+  void draw(const std::string& primitive);
 
   bool m_drawOpen = false;
   std::string m_fontPath;
   std::string m_command;
+  std::vector<std::string> m_arguments;
 };
 
 /// The colour with each of its red, green and blue bytes raised by 30 (at most 255).

@@ -3,7 +3,6 @@
 #include "app/RunController.h"
 #include "foundation/Stamps.h"
 #include "platform/Messages.h"
-#include "platform/Process.h"
 #include "settings/AppFolders.h"
 #include "settings/ChoiceLists.h"
 #include "settings/NormalizeSettings.h"
@@ -829,8 +828,7 @@ void MainWindow::toggleBasicUi(bool toBasic) {
 void MainWindow::launchConfigEditor() {
   m_controller->saveProfile(std::string(DefaultProfileName));
   const std::string& program = m_options.folders.ProgramFolder;
-  if (!startDetached(configEditorArguments(program, m_options.folders.SettingsFolder, static_cast<long long>(getpid())),
-                     program)) {
+  if (!startConfigEditor(program, m_options.folders.SettingsFolder, static_cast<long long>(getpid()))) {
     m_controller->run().postNote(u"Error launching advanced settings.");
     return;
   }

@@ -79,6 +79,10 @@ void runCompareTool(const std::string& tool, const std::string& currentFile, con
   if (!arguments.empty()) startDetached(arguments);
 }
 
+bool startConfigEditor(const std::string& programFolder, const std::string& settingsFolder, long long notifyId) {
+  return startDetached(configEditorArguments(programFolder, settingsFolder, notifyId), programFolder);
+}
+
 void showHelpPage(const std::string& programFolder, const std::string& page) {
   startDetached(helpViewerArguments(programFolder, page));
 }

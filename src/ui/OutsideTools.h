@@ -36,6 +36,9 @@ bool openPath(const std::string& path);
 bool openInTextEditor(const std::string& path);
 /// Starts the compare tool on two files; a failure is not reported.
 void runCompareTool(const std::string& tool, const std::string& currentFile, const std::string& oldFile);
+/// Starts the configuration editor (configEditorArguments) in the program folder; false when it
+/// could not be started.
+bool startConfigEditor(const std::string& programFolder, const std::string& settingsFolder, long long notifyId);
 /// Shows a help page; a missing viewer is not reported.
 void showHelpPage(const std::string& programFolder, const std::string& page);
 

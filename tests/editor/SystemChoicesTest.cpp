@@ -1,6 +1,10 @@
 #include "editor/SystemChoices.h"
 
+#include "hostile/ArgvRecords.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace qvx {
 namespace {
@@ -32,6 +36,41 @@ TEST(ProgramOutputChoices, ArgumentsAreNeverReadByAShell)
     EXPECT_EQ(choices, (std::vector<std::u16string>{u"$(id) ; `id` a  b"}));
     EXPECT_TRUE(programOutputChoices("/nonexistent/program", {}).empty());
     EXPECT_EQ(locateProgram("/nonexistent/program", "/bin"), "");
+}
+
+TEST(ProgramOutputChoices, SelectExecProgramsGetHostilePathsWhole)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qvx_selectexec_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const std::vector<std::string> paths = hostile::hostilePaths(root / "files");
+    {
+        // The program is found in a program folder of hostile names.
+        hostile::RecorderOnPath recorder(root / "bin", {});
+        const std::string programFolder = (root / "files" / hostile::kHostileNames[3]).string();
+        hostile::RecorderOnPath::link(programFolder + "/lister");
+        const std::string program = locateProgram("lister", programFolder);
+        ASSERT_EQ(program, programFolder + "/lister");
+
+        // The arguments as a vector, and as the template's text where double quotes group a
+        // path (a path holding a double quote cannot be written there).
+        std::string text;
+        std::vector<std::string> quotable;
+        for (const std::string& path : paths) {
+            if (path.find('"') != std::string::npos)
+                continue;
+            text += " \"" + path + "\"";
+            quotable.push_back(path);
+        }
+        EXPECT_TRUE(programOutputChoices(program, paths).empty());
+        EXPECT_TRUE(programOutputChoices(program, splitArguments(text)).empty());
+        hostile::ArgvRecord all{"lister"}, fromText{"lister"};
+        all.insert(all.end(), paths.begin(), paths.end());
+        fromText.insert(fromText.end(), quotable.begin(), quotable.end());
+        EXPECT_EQ(recorder.records(2), (std::vector<hostile::ArgvRecord>{all, fromText}));
+    }
+    EXPECT_FALSE(hostile::pwnedFileExists(root));
+    fs::remove_all(root);
 }
 
 TEST(DriveChoices, MountsAreSortedIntoKinds)

@@ -1,4 +1,7 @@
 #include "reports/ChartCommand.h"
+#include "reports/ReportSet.h"
+
+#include "hostile/ArgvRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,8 @@ TEST(ChartCommand, LabourChartGeometryAndText) {
   EXPECT_NE(text.find(" rectangle 267,108 292,108\""), std::string::npos);
   EXPECT_NE(text.find(" text 267,106 '0'\" \"out/charts_total.png\""), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 24), "\" \"out/charts_total.png\"");
+  // The arguments convert receives are the words of the text.
+  EXPECT_EQ(command.arguments(), splitCommandText(text));
 }
 
 TEST(ChartCommand, NoBarsForNoValues) {
@@ -56,6 +61,40 @@ TEST(ChartCommand, SplitsIntoArgumentsWithoutAShell) {
   EXPECT_EQ(splitCommandText(" \"/a b/graph.png\" -type TrueColor -draw \" text 1,2 '$(rm x)'\" "
                              "\"/out dir/c.png\""),
             expected);
+}
+
+TEST(ChartCommand, ConvertAndTheSpreadsheetProgramGetHostilePathsWhole) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("qvx_chart_argv_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  const std::vector<std::string> paths = hostile::hostilePaths(folder / "files");
+  {
+    hostile::RecorderOnPath recorder(folder / "bin", {"convert", "localc"});
+    DesktopReportOpener opener;
+    for (const std::string& path : paths) {
+      // The background and the picture in folders of hostile names; the spreadsheet likewise.
+      ASSERT_TRUE(writeLabourChartPicture(path + ".png", path, {60, 20, 0, 0, 0, 0, 0, 0}));
+      opener.openInSpreadsheet(path);
+    }
+    const std::vector<hostile::ArgvRecord> records = recorder.records(2 * paths.size());
+    ASSERT_EQ(records.size(), 2 * paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      // Both programs run at once (the spreadsheet program on its own): find each one's record.
+      const hostile::ArgvRecord* chart = nullptr;
+      const hostile::ArgvRecord* sheet = nullptr;
+      for (const hostile::ArgvRecord& record : records) {
+        if (record.size() > 2 && record.back() == paths[i] + ".png") chart = &record;
+        if (record.size() == 2 && record.back() == paths[i]) sheet = &record;
+      }
+      ASSERT_NE(chart, nullptr) << paths[i];
+      EXPECT_EQ((*chart)[1], paths[i]);
+      EXPECT_EQ((*chart)[0], "convert");
+      ASSERT_NE(sheet, nullptr) << paths[i];
+      EXPECT_EQ((*sheet)[0], (folder / "bin" / "localc").string());
+    }
+  }
+  EXPECT_FALSE(hostile::pwnedFileExists(folder));
+  fs::remove_all(folder);
 }
 
 TEST(ChartCommand, MissingProgramFailsToStart) {

@@ -1,10 +1,13 @@
 #include "ui/OutsideTools.h"
 #include "ui/ResultColumns.h"
 
+#include "hostile/ArgvRecords.h"
 #include "metering/FileMetrics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,45 @@ TEST(OutsideTools, HelpViewerAndConfigurationEditorArguments) {
   EXPECT_EQ(configEditorArguments("/opt/q/", "/home/d/Documents/Quorvex/Settings/", 4242),
             (Words{"/opt/q/setwright", "/HIDEUNTEMPLATED", "/INI:/home/d/Documents/Quorvex/Settings/Default.ini",
                    "/ITP:/opt/q/settings.itp", "/NOTIFY:4242"}));
+}
+
+TEST(OutsideTools, EveryLauncherPassesHostilePathsWhole) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qvx_ui_argv_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const std::vector<std::string> paths = hostile::hostilePaths(root / "files");
+  {
+    hostile::RecorderOnPath recorder(root / "bin", {"xdg-open"});
+    // The compare tool setting names a program in a folder with blanks; the help viewer and the
+    // configuration editor sit in a program folder of hostile names.
+    hostile::RecorderOnPath::link(root / "My Tools" / "diff");
+    const std::string programFolder = (root / "files" / hostile::kHostileNames[5]).string() + "/";
+    hostile::RecorderOnPath::link(programFolder + "vistrel");
+    hostile::RecorderOnPath::link(programFolder + "setwright");
+    const std::string tool = "\"" + (root / "My Tools" / "diff").string() + "\" --L1=%1 %1";
+
+    std::vector<hostile::ArgvRecord> expected;
+    for (const std::string& path : paths) {
+      const std::string old = path + ".old";
+      ASSERT_TRUE(openPath(path));
+      ASSERT_TRUE(openInTextEditor(path));
+      runCompareTool(tool, path, old);
+      showHelpPage(programFolder, fs::path(path).filename().string());
+      ASSERT_TRUE(startConfigEditor(programFolder, path + "/", 7));
+      expected.push_back({"xdg-open", path});
+      expected.push_back({"xdg-open", path});
+      expected.push_back({(root / "My Tools" / "diff").string(), "--L1=" + path, path, old});
+      expected.push_back(helpViewerArguments(programFolder, fs::path(path).filename().string()));
+      expected.push_back(configEditorArguments(programFolder, path + "/", 7));
+    }
+    // The programs run on their own and record in their own time.
+    std::vector<hostile::ArgvRecord> records = recorder.records(expected.size());
+    std::sort(records.begin(), records.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records, expected);
+  }
+  EXPECT_FALSE(hostile::pwnedFileExists(root));
+  fs::remove_all(root);
 }
 
 TEST(ResultColumns, DefaultWidths) {
