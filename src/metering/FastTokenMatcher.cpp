@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -158,17 +159,22 @@ public:
                 const char16_t first = info.Text[0];
                 const char16_t lower = foldCase(first);
                 const bool letter = lower >= u'a' && lower <= u'z';
-                for (std::size_t slot = 0; slot < slots; ++slot) {
-                    const int region = regionOfSlot[slot];
-                    if (region == -2 || (region >= 0 && !info.activeIn(static_cast<ScanRegion>(region))))
-                        continue;
+                const auto visitSlot = [&](std::size_t slot) {
                     if (info.CaseSensitive || !letter) {
                         visit(slot * Columns + first, k);
                     } else {
                         visit(slot * Columns + lower, k);
                         visit(slot * Columns + (lower - u'a' + u'A'), k);
                     }
-                }
+                };
+                // Slot 0, then the slots of the regions the pattern lists, in ascending order.
+                visitSlot(0);
+                for (std::size_t w = 0; w < info.Regions.size(); ++w)
+                    for (std::uint64_t bits = info.Regions[w]; bits != 0; bits &= bits - 1) {
+                        const std::size_t region = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+                        if (region != 0)
+                            visitSlot(m_slotOfRegion[region]);
+                    }
             }
         };
         // Part 2 * cell holds the others of a cell, part 2 * cell + 1 its sleepers.
