@@ -82,8 +82,7 @@ bool ScanVersion(ScanTools& tools, const SourcePair& pair, bool isCurrent, Langu
         return false;
     if (language == LanguageType::Unknown)
         language = LanguageOfPath(metrics->Path);
-    BuildKeywords(language, tools.Keywords);
-    BuildPatterns(language, matcher);
+    PrepareVocabulary(language, matcher, tools.Keywords);
 
     const std::u16string& text = isCurrent ? pair.currentText() : pair.oldText();
     const std::u16string& otherText = isCurrent ? pair.oldText() : pair.currentText();

@@ -98,6 +98,7 @@ bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool who
 {
     if (text.empty())
         return false;
+    m_vocabulary.reset();
     TokenPattern pattern;
     pattern.Text = text;
     pattern.Code = code;
@@ -112,6 +113,7 @@ bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool who
 
 void TokenMatcher::Reset()
 {
+    m_vocabulary.reset();
     m_patterns.clear();
     m_tokenMap.clear();
     Region = ScanRegion::None;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "metering/Language.h"
 #include "metering/TokenCode.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +75,12 @@ public:
     /// Forgets the token map and all patterns and sets the region to None.
     void Reset();
 
+    /// Marks the patterns as the vocabulary of `language` (BuildPatterns); Reset and
+    /// AddPattern clear the mark.
+    void MarkVocabulary(LanguageType language) { m_vocabulary = language; }
+    /// True when the patterns are exactly the vocabulary of `language`.
+    bool HoldsVocabulary(LanguageType language) const { return m_vocabulary == language; }
+
     /// Maps `text`. Returns false when the text is empty or the stop flag ends the pass
     /// (the map is then incomplete). Steps only the patterns that can change state at a
     /// character (FastTokenMatcher.cpp); same map, region and pattern states as MapTextPlain.
@@ -106,6 +114,7 @@ private:
     std::vector<TokenPattern> m_patterns;
     std::u16string m_wordChars{DefaultWordChars};
     std::vector<std::int32_t> m_tokenMap;
+    std::optional<LanguageType> m_vocabulary;
 };
 
 } // namespace qvx

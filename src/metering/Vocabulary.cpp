@@ -167,6 +167,7 @@ void BuildPatterns(LanguageType language, TokenMatcher& matcher)
     registerRows(matcher, BaseVocabulary, language == LanguageType::Unreal);
     registerRows(matcher, CommentMarkers, false);
     registerRows(matcher, LanguageAdditions(language), false);
+    matcher.MarkVocabulary(language);
 }
 
 void BuildKeywords(LanguageType language, KeywordSet& keywords)
@@ -174,6 +175,19 @@ void BuildKeywords(LanguageType language, KeywordSet& keywords)
     keywords.Reset(KeywordsIgnoreCase(language));
     for (std::u16string_view word : Keywords)
         keywords.Insert(word);
+    keywords.MarkKeywordList();
+}
+
+void PrepareVocabulary(LanguageType language, TokenMatcher& matcher, KeywordSet& keywords)
+{
+    // A pass starts every pattern afresh, so patterns kept from the last scan of the same
+    // language need only their starting region again.
+    if (matcher.HoldsVocabulary(language))
+        matcher.Region = StartingRegion(language);
+    else
+        BuildPatterns(language, matcher);
+    if (!keywords.HoldsKeywordList() || keywords.IgnoresCase() != KeywordsIgnoreCase(language))
+        BuildKeywords(language, keywords);
 }
 
 } // namespace qvx

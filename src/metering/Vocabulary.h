@@ -80,4 +80,9 @@ void BuildPatterns(LanguageType language, TokenMatcher& matcher);
 /// for PHP and Unreal and exactly for every other language.
 void BuildKeywords(LanguageType language, KeywordSet& keywords);
 
+/// What a scan of `language` needs, as BuildPatterns and BuildKeywords leave it, rebuilt only
+/// when the matcher or the set does not already hold it (an analyser scans many files of one
+/// language in a row).
+void PrepareVocabulary(LanguageType language, TokenMatcher& matcher, KeywordSet& keywords);
+
 } // namespace qvx
