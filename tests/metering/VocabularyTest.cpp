@@ -223,3 +223,38 @@ TEST(Keywords, CaseRuleFollowsTheLanguage)
 
 } // namespace
 } // namespace qvx
+
+namespace qvx {
+namespace {
+
+// Patterns kept for the next scan of the same language start again in the language's own
+// region; another language, or a matcher changed by hand, gets its vocabulary rebuilt.
+TEST(PrepareVocabulary, KeepsPatternsOfTheSameLanguageAndStartsThemInItsRegion)
+{
+    Analyzer analyzer;
+    TokenMatcher& matcher = analyzer.Matcher;
+    PrepareVocabulary(LanguageType::Php, matcher, analyzer.Keywords);
+    const TokenPattern* built = matcher.Patterns().data();
+    ASSERT_EQ(matcher.Region, ScanRegion::Markup);
+    ASSERT_TRUE(matcher.MapText(u"<p>a</p><?php $a = 1; /* open"));
+    ASSERT_NE(matcher.Region, ScanRegion::Markup);
+
+    PrepareVocabulary(LanguageType::Php, matcher, analyzer.Keywords);
+    EXPECT_EQ(matcher.Region, ScanRegion::Markup);
+    EXPECT_EQ(matcher.Patterns().data(), built) << "the same patterns, not rebuilt";
+    EXPECT_TRUE(analyzer.Keywords.IgnoresCase());
+
+    PrepareVocabulary(LanguageType::C, matcher, analyzer.Keywords);
+    EXPECT_EQ(matcher.Region, ScanRegion::Code);
+    EXPECT_FALSE(analyzer.Keywords.IgnoresCase());
+    Analyzer fresh;
+    BuildPatterns(LanguageType::C, fresh.Matcher);
+    EXPECT_EQ(matcher.Patterns().size(), fresh.Matcher.Patterns().size());
+
+    matcher.AddPattern(u"extra", TokenCode{}, false, true, ScanRegion::Code);
+    PrepareVocabulary(LanguageType::C, matcher, analyzer.Keywords);
+    EXPECT_EQ(matcher.Patterns().size(), fresh.Matcher.Patterns().size()) << "a changed matcher is rebuilt";
+}
+
+} // namespace
+} // namespace qvx

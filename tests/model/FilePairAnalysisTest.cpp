@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
 #include <string>
 
 namespace qvx {
@@ -176,6 +180,53 @@ TEST_F(FilePairAnalysis, Failures)
 
     EXPECT_EQ(totals.Project.State, ChangeState::Unknown) << "nothing was accumulated";
     EXPECT_EQ(totals.Project.Current.Blocks[B::WholeBlock].Counts, CounterVector{});
+}
+
+} // namespace
+} // namespace qvx
+
+namespace qvx {
+namespace {
+
+// An analyser keeps its vocabulary between files of one language: files of several languages
+// in a row, some of them ending inside a PHP block or an open comment (so that the pass ends
+// in another region than it starts in), must measure exactly as each does with an analyser
+// of its own.
+TEST(FilePairAnalysisReuse, AnAnalyserUsedAcrossLanguagesMeasuresLikeAFreshOne)
+{
+    const std::string samples = std::string(QVX_SOURCE_DIR) + "/data/Samples/Inventory-1.1/";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qvx-reuse-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const char* text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    };
+    const std::string openPhp = write("open.php", "<p>list</p>\n<?php\n$total = count($items);\nif ($total > 2) {\n");
+    const std::string openComment = write("open.c", "int main(void)\n{\n  return 0; /* not closed\n");
+    const std::vector<std::string> files{openPhp,
+                                         openPhp,
+                                         samples + "web/checkout.php",
+                                         openComment,
+                                         openComment,
+                                         samples + "src/stock.c",
+                                         samples + "src/Order.java",
+                                         samples + "web/cart.js",
+                                         samples + "web/cart.js",
+                                         samples + "src/report.cpp"};
+    const TimeFactors factors = ComputeFactors(0, 0, 0);
+    Analyzer shared;
+    for (const std::string& file : files) {
+        FileRecord reused;
+        reused.Current.Path = file;
+        FileRecord fresh = reused;
+        ProjectTotals sharedTotals, freshTotals;
+        ASSERT_TRUE(AnalyzeFilePair(shared, LanguageType::Unknown, factors, reused, sharedTotals, false)) << file;
+        Analyzer own;
+        ASSERT_TRUE(AnalyzeFilePair(own, LanguageType::Unknown, factors, fresh, freshTotals, false)) << file;
+        EXPECT_TRUE(reused == fresh) << file;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
