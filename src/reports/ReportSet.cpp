@@ -7,8 +7,14 @@
 #include "text/TextFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qvx {
 
@@ -108,6 +114,57 @@ void ReportSet::progress(int percent) {
   if (m_observer) m_observer->progress(percent);
 }
 
+bool ReportSet::generateOverwritten(const std::vector<ReportJob>& jobs, const ReportFileList& files,
+                                    std::int64_t whole, bool& ok) {
+  // The reports are independent files, written by several threads, each with an engine of its
+  // own; the progress follows them in order, as when they are written one after the other.
+  struct Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> state;  // 0 waiting, 1 written, 2 failed
+    std::atomic<size_t> next{0};
+  } shared;
+  shared.state.assign(jobs.size(), 0);
+  const auto work = [&] {
+    ReportEngine engine(m_engine);
+    while (!stopped()) {
+      const size_t i = shared.next.fetch_add(1);
+      if (i >= jobs.size()) break;
+      std::error_code error;
+      fs::create_directories(fs::path(jobs[i].report).parent_path(), error);
+      const bool written = engine.generateReport(jobs[i].source, jobs[i].report, &files);
+      {
+        std::lock_guard guard(shared.lock);
+        shared.state[i] = written ? 1 : 2;
+      }
+      shared.changed.notify_all();
+    }
+    shared.changed.notify_all();
+  };
+  const size_t wanted = m_threads > 0 ? static_cast<size_t>(m_threads) : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::jthread> threads;
+  for (size_t t = 0; t < std::min(wanted, jobs.size()); ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (threads.empty() && !jobs.empty()) work();  // no thread to spare: this one writes them all
+
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (stopped()) return false;
+    progress(static_cast<int>(percent(static_cast<double>(i), static_cast<double>(whole))));
+    std::unique_lock guard(shared.lock);
+    while (shared.state[i] == 0) {
+      if (stopped()) return false;
+      shared.changed.wait_for(guard, std::chrono::milliseconds(40));
+    }
+    if (shared.state[i] == 2) ok = false;
+  }
+  return true;
+}
+
 bool ReportSet::generateKind(const std::string& templateKindFolder,
                              const std::string& reportKindFolder, const ReportFileList& files) {
   const std::string templates = withSlash(templateKindFolder);
@@ -124,17 +181,15 @@ bool ReportSet::generateKind(const std::string& templateKindFolder,
   std::set_union(overwritten.begin(), overwritten.end(), leftOver.begin(), leftOver.end(),
                  std::back_inserter(existing));
 
-  bool ok = true;
-  for (size_t i = 0; i < existing.size(); ++i) {
-    if (stopped()) return false;
-    progress(static_cast<int>(percent(static_cast<double>(i), static_cast<double>(whole))));
-    const std::string report = reports + "Overwritten/" + existing[i];
-    const bool fromTemplate = std::binary_search(overwritten.begin(), overwritten.end(), existing[i]);
-    std::error_code error;
-    fs::create_directories(fs::path(report).parent_path(), error);
-    if (!m_engine.generateReport(fromTemplate ? templates + "Overwritten/" + existing[i] : report, report, &files))
-      ok = false;
+  std::vector<ReportJob> jobs;
+  jobs.reserve(existing.size());
+  for (const std::string& name : existing) {
+    const std::string report = reports + "Overwritten/" + name;
+    const bool fromTemplate = std::binary_search(overwritten.begin(), overwritten.end(), name);
+    jobs.push_back({fromTemplate ? templates + "Overwritten/" + name : report, report});
   }
+  bool ok = true;
+  if (!generateOverwritten(jobs, files, whole, ok)) return false;
   for (size_t j = 0; j < appended.size(); ++j) {
     if (stopped()) return false;
     progress(static_cast<int>(percent(static_cast<double>(existing.size() + j), static_cast<double>(whole))));

@@ -67,7 +67,18 @@ class ReportSet {
   bool generateKind(const std::string& templateKindFolder, const std::string& reportKindFolder,
                     const ReportFileList& files);
 
+  /// How many reports are written at once; 0 (the default): one per processor.
+  void setThreads(int threads) { m_threads = threads; }
+
  private:
+  struct ReportJob {
+    std::string source;
+    std::string report;
+  };
+  /// Writes the overwritten reports of a kind; `whole` is the kind's progress count. Sets
+  /// `ok` false when one failed; false when stopped.
+  bool generateOverwritten(const std::vector<ReportJob>& jobs, const ReportFileList& files, std::int64_t whole,
+                           bool& ok);
   bool stopped() const { return m_stop && m_stop(); }
   void status(std::u16string_view line);
   void progress(int percent);
@@ -77,6 +88,7 @@ class ReportSet {
   std::string m_reportRoot;
   ReportSetObserver* m_observer;
   StopRequest m_stop;
+  int m_threads = 0;
 };
 
 /// Opens reports and folders for the when-done action.

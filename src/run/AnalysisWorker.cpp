@@ -124,6 +124,7 @@ bool writeReports(RunContext& run) {
   ReportEngine engine(inputs, stop, localNow());
   ReportProgress progress(run);
   ReportSet set(engine, run.TemplateFolder, root, &progress, stop);
+  set.setThreads(run.AnalysisThreads);
   ReportFileList files;
   files.reserve(run.Records.size());
   for (const auto& record : run.Records) files.push_back(record.get());

@@ -43,9 +43,10 @@ struct SetRun {
     writeBytes(folder.path("t/Cumulative/Appended/h.xls"), "<h>__APPEND_START__<r/>__APPEND_END__</h>");
   }
 
-  bool generate(StopRequest stop = {}) {
+  bool generate(StopRequest stop = {}, int threads = 0) {
     ReportEngine engine(inputs, stop, DateTime{2026, 12, 16, 9, 0, 0});
     ReportSet set(engine, folder.path("t"), folder.path("r"), &recorder, stop);
+    set.setThreads(threads);
     return set.generateReportSet(run.AnalysisType, list);
   }
   bool exists(const std::string& relative) const { return std::filesystem::exists(folder.path("r/" + relative)); }
@@ -83,13 +84,17 @@ TEST(ReportSet, KindsPerAnalysisType) {
 }
 
 TEST(ReportSet, ProgressAndReportsLeftByEarlierRuns) {
-  SetRun s(AnalysisType::DifferentialCumulative, "progress");
-  writeBytes(s.folder.path("r/Differential/Overwritten/old.txt"), "kept __STATE__");
-  ASSERT_TRUE(s.generate());
-  EXPECT_EQ(readBytes(s.folder.path("r/Differential/Overwritten/old.txt")), "kept Modified");
-  EXPECT_EQ(readBytes(s.folder.path("r/Cumulative/Appended/h.xls")), "<h><r/></h>");
-  // Common: 2 reports of 3 parts; Differential: 2 (one left over) of 2; Cumulative: 1 and 1 appended of 3.
-  EXPECT_EQ(s.recorder.percents, (std::vector<int>{0, 33, 0, 50, 0, 33}));
+  // Written one after the other or by several threads, the reports and the progress are the same.
+  for (const int threads : {1, 4}) {
+    SetRun s(AnalysisType::DifferentialCumulative, "progress" + std::to_string(threads));
+    writeBytes(s.folder.path("r/Differential/Overwritten/old.txt"), "kept __STATE__");
+    ASSERT_TRUE(s.generate({}, threads));
+    EXPECT_EQ(readBytes(s.folder.path("r/Differential/Overwritten/old.txt")), "kept Modified");
+    EXPECT_EQ(readBytes(s.folder.path("r/Common/Overwritten/sub/deep.csv")), "[Modified]");
+    EXPECT_EQ(readBytes(s.folder.path("r/Cumulative/Appended/h.xls")), "<h><r/></h>");
+    // Common: 2 reports of 3 parts; Differential: 2 (one left over) of 2; Cumulative: 1 and 1 appended of 3.
+    EXPECT_EQ(s.recorder.percents, (std::vector<int>{0, 33, 0, 50, 0, 33})) << threads << " threads";
+  }
 }
 
 TEST(ReportSet, EmptyKindSucceedsAndAFailedReportIsCounted) {
@@ -118,9 +123,10 @@ TEST(ReportSet, StopInsideAKindLeavesNoUnfilledOrPartialReport) {
   // writing it (no report of its own: never filled, never a report name).
   writeBytes(s.folder.path("r/Common/Overwritten/sub/deep.csv"), "[Same]");
   writeBytes(s.folder.path("r/Common/Overwritten/x.txt.qvx-partial-12"), "cut __STA");
-  // Stops once the first report of the kind is in place.
+  // Stops once the first report of the kind is in place; one thread, so that the next report
+  // is certainly not begun (with several, each report is either the earlier one or complete).
   const std::string first = s.folder.path("r/Common/Overwritten/Common.txt");
-  EXPECT_FALSE(s.generate([&] { return std::filesystem::exists(first); }));
+  EXPECT_FALSE(s.generate([&] { return std::filesystem::exists(first); }, 1));
   EXPECT_EQ(readBytes(first), "Common Modified\n");
   EXPECT_EQ(readBytes(s.folder.path("r/Common/Overwritten/sub/deep.csv")), "[Same]");
   EXPECT_EQ(readBytes(s.folder.path("r/Common/Overwritten/x.txt.qvx-partial-12")), "cut __STA");
