@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -218,7 +219,24 @@ bool writeLabourChartPicture(const std::string& outputPath, const std::string& b
   fs::remove(outputPath, error);
   const fs::path folder = fs::path(outputPath).parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
-  return runChart(labourChartCommand(outputPath, backgroundPath, minutes, chartFontPath()));
+
+  // convert reads "%d" and the like in an output name as a pattern ("a%d/x.png" is written as
+  // "a0/x.png"), so a project folder named that way would send the picture elsewhere. It
+  // draws into a private folder under a plain name, and the whole picture is moved into place.
+  std::string scratch = (fs::temp_directory_path(error) / "quorvex-chart-XXXXXX").string();
+  if (error || ::mkdtemp(scratch.data()) == nullptr)
+    return runChart(labourChartCommand(outputPath, backgroundPath, minutes, chartFontPath()));
+  const fs::path drawn = fs::path(scratch) / "chart.png";
+  const bool started = runChart(labourChartCommand(drawn.string(), backgroundPath, minutes, chartFontPath()));
+  if (started && fs::is_regular_file(drawn, error)) {
+    fs::rename(drawn, outputPath, error);
+    if (error) {  // another file system: copy, then drop the drawing
+      error.clear();
+      fs::copy_file(drawn, outputPath, fs::copy_options::overwrite_existing, error);
+    }
+  }
+  fs::remove_all(scratch, error);
+  return started;
 }
 
 }  // namespace qvx

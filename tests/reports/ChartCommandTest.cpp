@@ -83,17 +83,34 @@ TEST(ChartCommand, ConvertAndTheSpreadsheetProgramGetHostilePathsWhole) {
       const hostile::ArgvRecord* chart = nullptr;
       const hostile::ArgvRecord* sheet = nullptr;
       for (const hostile::ArgvRecord& record : records) {
-        if (record.size() > 2 && record.back() == paths[i] + ".png") chart = &record;
+        if (record.size() > 2 && record[1] == paths[i]) chart = &record;
         if (record.size() == 2 && record.back() == paths[i]) sheet = &record;
       }
       ASSERT_NE(chart, nullptr) << paths[i];
-      EXPECT_EQ((*chart)[1], paths[i]);
       EXPECT_EQ((*chart)[0], "convert");
+      // The picture is drawn under a plain name in a private folder and then moved into place.
+      EXPECT_EQ(fs::path(chart->back()).filename(), "chart.png");
+      EXPECT_EQ(chart->back().find_first_of("%[]'\" $`;"), std::string::npos) << chart->back();
       ASSERT_NE(sheet, nullptr) << paths[i];
       EXPECT_EQ((*sheet)[0], (folder / "bin" / "localc").string());
     }
   }
   EXPECT_FALSE(hostile::pwnedFileExists(folder));
+  fs::remove_all(folder);
+}
+
+TEST(ChartCommandRegression, APercentSignInTheReportFolderDoesNotSendThePictureElsewhere) {
+  // convert reads "%d" in an output name as a frame number: "a%db/x.png" became "a0b/x.png".
+  if (!runProgram("convert", {"-version"}, 20000)) GTEST_SKIP() << "ImageMagick is not installed";
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("qvx_chart_percent_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "a0b");
+  const fs::path out = folder / "a%db" / "charts_total.png";
+  ASSERT_TRUE(writeLabourChartPicture(out.string(), QVX_SOURCE_DIR "/data/Resources/graphbk.png",
+                                      {120, 40, 30, 20, 10, 5, 15, 0}));
+  EXPECT_TRUE(fs::is_regular_file(out));
+  EXPECT_TRUE(fs::is_empty(folder / "a0b"));
   fs::remove_all(folder);
 }
 
