@@ -121,18 +121,25 @@ void Process::closePipe()
     m_outputFd = -1;
 }
 
-const std::string& Process::readOutput()
+bool Process::readChunk()
 {
     char chunk[4096];
-    while (m_outputFd >= 0) {
+    for (;;) {
         const ssize_t n = ::read(m_outputFd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             closePipe();
-            break;
+            return false;
         }
         m_output.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
+const std::string& Process::readOutput()
+{
+    while (m_outputFd >= 0 && readChunk()) {
     }
     return m_output;
 }
@@ -140,7 +147,6 @@ const std::string& Process::readOutput()
 bool Process::readUntil(std::string_view text, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    char chunk[4096];
     while (m_output.find(text) == std::string::npos && m_outputFd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -149,16 +155,8 @@ bool Process::readUntil(std::string_view text, int timeoutMs)
         const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
         if (polled < 0 && errno == EINTR)
             continue;
-        if (polled <= 0)
+        if (polled <= 0 || !readChunk())
             break;
-        const ssize_t n = ::read(m_outputFd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            closePipe();
-            break;
-        }
-        m_output.append(chunk, static_cast<std::size_t>(n));
     }
     return m_output.find(text) != std::string::npos;
 }

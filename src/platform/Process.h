@@ -53,6 +53,9 @@ public:
 private:
     friend Process startProcess(const std::vector<std::string>&, const ProcessOptions&);
     void closePipe();
+    /// Reads what the pipe holds now (waiting for it) onto the output; false, with the pipe
+    /// closed, at its end or on an error.
+    bool readChunk();
 
     pid_t m_pid = -1;
     int m_outputFd = -1;
