@@ -125,13 +125,18 @@ bool ReportSet::generateOverwritten(const std::vector<ReportJob>& jobs, const Re
     std::atomic<size_t> next{0};
   } shared;
   shared.state.assign(jobs.size(), 0);
+  // The folders first, from this thread: two threads making the same folder path at once can
+  // see each other's half of it and fail.
+  if (stopped()) return false;
+  for (const ReportJob& job : jobs) {
+    std::error_code error;
+    fs::create_directories(fs::path(job.report).parent_path(), error);
+  }
   const auto work = [&] {
     ReportEngine engine(m_engine);
     while (!stopped()) {
       const size_t i = shared.next.fetch_add(1);
       if (i >= jobs.size()) break;
-      std::error_code error;
-      fs::create_directories(fs::path(jobs[i].report).parent_path(), error);
       const bool written = engine.generateReport(jobs[i].source, jobs[i].report, &files);
       {
         std::lock_guard guard(shared.lock);
