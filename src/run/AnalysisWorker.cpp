@@ -174,27 +174,27 @@ bool recomputeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factor
 /// taken in the inventory's order, so totals, notes and rows come as from a one-thread run.
 /// False when a file could not be read or the run was stopped.
 bool analyzeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors, bool differential) {
-  std::vector<std::unique_ptr<FileRecord>> records;
+  std::vector<InventoryPair> pairs;
   {
     std::lock_guard lock(run.ResultsLock);
-    const int count = run.Inventory.pairCount();
-    records.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const InventoryPair* pair = run.Inventory.pair(i);
-      if (pair == nullptr) break;
-      records.push_back(std::make_unique<FileRecord>());
-      fillHeader(*records.back(), *pair, differential);
-      writeSnapshot(*records.back(), run.Settings);
-    }
+    pairs = run.Inventory.pairs();
   }
-  if (records.empty()) return !stopped(job, run);
+  if (pairs.empty()) return !stopped(job, run);
 
-  std::vector<FileRecord*> work;
-  work.reserve(records.size());
-  for (const auto& record : records) work.push_back(record.get());
-  const int count = static_cast<int>(records.size());
-  const int threads = FileAnalysisPool::threadCount(run.AnalysisThreads, records.size());
-  FileAnalysisPool pool(std::move(work), threads, factors, differential, [&job, &run] { return stopped(job, run); });
+  std::vector<std::uint64_t> sizes;
+  sizes.reserve(pairs.size());
+  for (const InventoryPair& pair : pairs)
+    sizes.push_back(std::uint64_t{pair.current.size} + (differential ? pair.old.size : 0));
+  const auto makeRecord = [&pairs, &run, differential](std::size_t index) {
+    auto record = std::make_unique<FileRecord>();
+    fillHeader(*record, pairs[index], differential);
+    writeSnapshot(*record, run.Settings);
+    return record;
+  };
+  const int count = static_cast<int>(pairs.size());
+  const int threads = FileAnalysisPool::threadCount(run.AnalysisThreads, pairs.size());
+  FileAnalysisPool pool(std::move(sizes), makeRecord, threads, factors, differential,
+                        [&job, &run] { return stopped(job, run); });
 
   for (int i = 0; i < count; ++i) {
     if (run.PauseForRows) std::this_thread::sleep_for(kPausePerFile);
@@ -202,11 +202,13 @@ bool analyzeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors,
     run.FileProgressPercent = 0;
     const FileAnalysisPool::Outcome outcome = pool.wait(static_cast<size_t>(i), run.FileProgressPercent);
     if (outcome == FileAnalysisPool::Outcome::Stopped) return false;
-    FileRecord& record = *records[static_cast<size_t>(i)];
+    std::unique_ptr<FileRecord> taken = pool.take(static_cast<size_t>(i));
+    if (!taken) taken = makeRecord(static_cast<size_t>(i));  // it could not be made there: no memory
+    FileRecord& record = *taken;
     if (outcome == FileAnalysisPool::Outcome::Failed) {
       {
         std::lock_guard lock(run.ResultsLock);
-        run.Records.push_back(std::move(records[static_cast<size_t>(i)]));
+        run.Records.push_back(std::move(taken));
       }
       run.post(UM_LIST_UPDATE, kListUpdateFileUnreadable, i);
       run.postNote(failedReadingNote(record.Current.Path.empty() ? record.Old.Path : record.Current.Path));
@@ -218,7 +220,7 @@ bool analyzeRecords(WorkerJob& job, RunContext& run, const TimeFactors& factors,
       const std::uint32_t notes = QualityNotes(record, nullptr);
       record.Current.QualityNoteCount = notes;
       run.Results.Totals.Project.Current.QualityNoteCount += notes;
-      run.Records.push_back(std::move(records[static_cast<size_t>(i)]));
+      run.Records.push_back(std::move(taken));
     }
     run.post(PBM_SETPOS, static_cast<std::uintptr_t>(percent(i, count + 1)));
     run.post(UM_LIST_UPDATE, kListUpdateRowAnalysed, i);

@@ -24,14 +24,32 @@ int FileAnalysisPool::threadCount(int requested, std::size_t files) {
   return threads;
 }
 
-FileAnalysisPool::FileAnalysisPool(std::vector<FileRecord*> records, int threads, const TimeFactors& factors,
-                                   bool differential, StopTest stopTest)
-    : m_records(std::move(records)),
+std::vector<std::size_t> FileAnalysisPool::takingOrder(const std::vector<std::uint64_t>& sizes, int threads) {
+  std::uint64_t total = 0;
+  for (const std::uint64_t size : sizes) total += size;
+  const std::uint64_t large = total / static_cast<std::uint64_t>(std::max(threads, 1)) / 8;
+  const auto isLarge = [&](std::uint64_t size) { return threads > 1 && size > 0 && size >= large; };
+
+  std::vector<std::size_t> order;
+  order.reserve(sizes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    if (isLarge(sizes[i])) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    if (!isLarge(sizes[i])) order.push_back(i);
+  return order;
+}
+
+FileAnalysisPool::FileAnalysisPool(std::vector<std::uint64_t> sizes, MakeRecord make, int threads,
+                                   const TimeFactors& factors, bool differential, StopTest stopTest)
+    : m_make(std::move(make)),
       m_factors(factors),
       m_differential(differential),
       m_stopTest(std::move(stopTest)),
-      m_states(m_records.size(), State::Waiting),
-      m_threadOf(m_records.size(), -1) {
+      m_order(takingOrder(sizes, std::max(threads, 1))),
+      m_records(sizes.size()),
+      m_states(sizes.size(), State::Waiting),
+      m_threadOf(sizes.size(), -1) {
   threads = std::max(threads, 1);
   m_progress = std::make_unique<std::atomic<std::int32_t>[]>(static_cast<std::size_t>(threads));
   m_threads.reserve(static_cast<std::size_t>(threads));
@@ -65,8 +83,9 @@ void FileAnalysisPool::work(int thread) {
     analyzer.reset();  // the other threads take the files; with none left, wait reports a failure
   }
   while (analyzer && !m_stop.load() && !m_stopTest()) {
-    const std::size_t index = m_next.fetch_add(1);
-    if (index >= m_records.size()) break;
+    const std::size_t next = m_next.fetch_add(1);
+    if (next >= m_order.size()) break;
+    const std::size_t index = m_order[next];
     {
       std::lock_guard lock(m_lock);
       m_states[index] = State::Running;
@@ -75,7 +94,11 @@ void FileAnalysisPool::work(int thread) {
     m_progress[static_cast<std::size_t>(thread)] = 0;
     bool analysed = false;
     try {
-      analysed = AnalyzeFileRecord(*analyzer, LanguageType::Unknown, m_factors, *m_records[index], m_differential);
+      // The record is made here rather than by the run, so that its memory is cleared and
+      // first touched by the threads, not one after the other before they start.
+      m_records[index] = m_make(index);
+      analysed = m_records[index] &&
+                 AnalyzeFileRecord(*analyzer, LanguageType::Unknown, m_factors, *m_records[index], m_differential);
     } catch (const std::bad_alloc&) {
       analysed = false;
     }
@@ -91,6 +114,12 @@ void FileAnalysisPool::work(int thread) {
     --m_liveThreads;
   }
   m_changed.notify_all();
+}
+
+std::unique_ptr<FileRecord> FileAnalysisPool::take(std::size_t index) {
+  std::lock_guard lock(m_lock);
+  if (m_states[index] != State::Analysed && m_states[index] != State::Failed) return nullptr;
+  return std::move(m_records[index]);
 }
 
 FileAnalysisPool::Outcome FileAnalysisPool::wait(std::size_t index, std::atomic<std::int32_t>& progress) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,20 +48,29 @@ Analysed oneByOne(std::vector<FileRecord> records, bool differential) {
   return out;
 }
 
-Analysed withPool(std::vector<FileRecord> records, int threads, bool differential) {
-  const TimeFactors factors = ComputeFactors(0, 0, 0);
-  std::vector<FileRecord*> work;
-  for (FileRecord& record : records) work.push_back(&record);
+// A pool over copies of `files`, the files taken in the order `sizes` gives.
+FileAnalysisPool poolOver(const std::vector<FileRecord>& files, std::vector<std::uint64_t> sizes, int threads,
+                          bool differential, FileAnalysisPool::StopTest stop) {
+  return FileAnalysisPool(
+      std::move(sizes), [&files](std::size_t i) { return std::make_unique<FileRecord>(files[i]); }, threads,
+      ComputeFactors(0, 0, 0), differential, std::move(stop));
+}
+
+Analysed withPool(const std::vector<FileRecord>& files, const std::vector<std::uint64_t>& sizes, int threads,
+                  bool differential) {
   Analysed out;
-  {
-    FileAnalysisPool pool(work, threads, factors, differential, [] { return false; });
-    std::atomic<std::int32_t> progress{0};
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      EXPECT_EQ(pool.wait(i, progress), FileAnalysisPool::Outcome::Analysed) << i;
-      AddFileToTotals(LanguageType::Unknown, records[i], out.totals, differential);
+  FileAnalysisPool pool = poolOver(files, sizes, threads, differential, [] { return false; });
+  std::atomic<std::int32_t> progress{0};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(pool.wait(i, progress), FileAnalysisPool::Outcome::Analysed) << i;
+    const std::unique_ptr<FileRecord> record = pool.take(i);
+    if (!record) {
+      ADD_FAILURE() << "no record " << i;
+      continue;
     }
+    AddFileToTotals(LanguageType::Unknown, *record, out.totals, differential);
+    out.records.push_back(*record);
   }
-  out.records = std::move(records);
   return out;
 }
 
@@ -72,14 +82,38 @@ TEST(FileAnalysisPool, RecordsAndTotalsEqualTheOneByOneAnalysis) {
               5);
     const std::vector<FileRecord> records = headers(inventory);
     const Analysed expected = oneByOne(records, differential);
+    // Sizes that send the last files to the threads first, and sizes that keep the index order.
+    std::vector<std::uint64_t> lastFirst(records.size(), 1);
+    lastFirst.back() = 1000;
+    lastFirst[lastFirst.size() - 2] = 500;
+    const std::vector<std::uint64_t> even(records.size(), 1);
     for (const int threads : {1, 2, 3, 16}) {
-      const Analysed got = withPool(records, threads, differential);
-      ASSERT_EQ(got.records.size(), expected.records.size());
-      for (std::size_t i = 0; i < got.records.size(); ++i)
-        EXPECT_TRUE(got.records[i] == expected.records[i]) << "record " << i << ", " << threads << " threads";
-      EXPECT_TRUE(got.totals == expected.totals) << threads << " threads, differential " << differential;
+      for (const std::vector<std::uint64_t>* sizes : {&std::as_const(lastFirst), &even}) {
+        const Analysed got = withPool(records, *sizes, threads, differential);
+        ASSERT_EQ(got.records.size(), expected.records.size());
+        for (std::size_t i = 0; i < got.records.size(); ++i)
+          EXPECT_TRUE(got.records[i] == expected.records[i]) << "record " << i << ", " << threads << " threads";
+        EXPECT_TRUE(got.totals == expected.totals) << threads << " threads, differential " << differential;
+      }
     }
   }
+}
+
+TEST(FileAnalysisPool, LargeFilesAreTakenFirst) {
+  struct Case {
+    std::vector<std::uint64_t> sizes;
+    int threads;
+    std::vector<std::size_t> order;
+  };
+  const Case cases[] = {
+      {{10, 10, 4000, 10, 10}, 2, {2, 0, 1, 3, 4}},          // one file holding up the others goes first
+      {{10, 300, 10, 900, 10}, 2, {3, 1, 0, 2, 4}},          // the largest of them first
+      {{10, 10, 4000, 10, 10}, 1, {0, 1, 2, 3, 4}},          // one thread: index order
+      {{100, 100, 100, 100}, 2, {0, 1, 2, 3}},               // all of a size: index order
+      {{0, 0, 0}, 4, {0, 1, 2}},                             // empty files
+      {{}, 2, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileAnalysisPool::takingOrder(c.sizes, c.threads), c.order);
 }
 
 TEST(FileAnalysisPool, AnUnreadableFileFailsAtItsPlaceInTheOrder) {
@@ -87,24 +121,24 @@ TEST(FileAnalysisPool, AnUnreadableFileFailsAtItsPlaceInTheOrder) {
   ASSERT_GT(inventory.build(kSamples + "Inventory-1.1", "", inventoryExtensions()), 3);
   std::vector<FileRecord> records = headers(inventory);
   records[2].Current.Path = kSamples + "no-such-file.c";
-  std::vector<FileRecord*> work;
-  for (FileRecord& record : records) work.push_back(&record);
-  FileAnalysisPool pool(work, 2, ComputeFactors(0, 0, 0), false, [] { return false; });
+  FileAnalysisPool pool = poolOver(records, std::vector<std::uint64_t>(records.size(), 1), 2, false, [] { return false; });
   std::atomic<std::int32_t> progress{0};
   EXPECT_EQ(pool.wait(0, progress), FileAnalysisPool::Outcome::Analysed);
   EXPECT_EQ(pool.wait(1, progress), FileAnalysisPool::Outcome::Analysed);
   EXPECT_EQ(pool.wait(2, progress), FileAnalysisPool::Outcome::Failed);
+  const std::unique_ptr<FileRecord> failed = pool.take(2);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->Current.Path, kSamples + "no-such-file.c");
   EXPECT_EQ(pool.wait(3, progress), FileAnalysisPool::Outcome::Analysed);
 }
 
 TEST(FileAnalysisPool, AStopEndsTheWaitAndTheThreads) {
   ProjectInventory inventory;
   ASSERT_GT(inventory.build(kSamples + "Inventory-1.1", "", inventoryExtensions()), 3);
-  std::vector<FileRecord> records = headers(inventory);
-  std::vector<FileRecord*> work;
-  for (FileRecord& record : records) work.push_back(&record);
+  const std::vector<FileRecord> records = headers(inventory);
   std::atomic<bool> stop{true};
-  FileAnalysisPool pool(work, 2, ComputeFactors(0, 0, 0), false, [&stop] { return stop.load(); });
+  FileAnalysisPool pool =
+      poolOver(records, std::vector<std::uint64_t>(records.size(), 1), 2, false, [&stop] { return stop.load(); });
   std::atomic<std::int32_t> progress{0};
   EXPECT_EQ(pool.wait(records.size() - 1, progress), FileAnalysisPool::Outcome::Stopped);
 }
@@ -122,7 +156,7 @@ TEST(FileAnalysisPool, AStopEndsTheFileBeingAnalysed) {
   std::vector<FileRecord> records(1);
   records[0].Current.Path = path;
   std::atomic<bool> stop{false};
-  FileAnalysisPool pool({&records[0]}, 1, ComputeFactors(0, 0, 0), false, [&stop] { return stop.load(); });
+  FileAnalysisPool pool = poolOver(records, {1}, 1, false, [&stop] { return stop.load(); });
   std::atomic<std::int32_t> progress{0};
   std::thread stopper([&] {
     while (progress.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
