@@ -20,6 +20,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,54 @@ constexpr std::size_t StopPollInterval = 4096;
 
 } // namespace
 
+/// What the pass needs of a pattern list beyond the patterns' states: the pattern facts, the
+/// distinct word sets and per region and first character the patterns it can start (ASCII by
+/// table; others from a short list). They depend only on the patterns, so they are built at
+/// the first pass after the patterns change and serve the passes that follow.
+struct FastPassTables {
+    std::vector<WordSet> WordSets; ///< reserved for every pattern: Infos point into it
+    std::vector<PatternInfo> Infos;
+    std::vector<std::pair<char16_t, std::uint32_t>> StartsWithOther;
+    StartTable StartsWith;
+
+    explicit FastPassTables(const std::vector<TokenPattern>& patterns)
+    {
+        const auto count = static_cast<std::uint32_t>(patterns.size());
+        WordSets.reserve(count);
+        Infos.resize(count);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const TokenPattern& pattern = patterns[k];
+            PatternInfo& info = Infos[k];
+            info.Text = pattern.Text.data();
+            info.Length = static_cast<std::uint32_t>(pattern.Text.size());
+            info.WholeWord = pattern.WholeWord;
+            info.CaseSensitive = pattern.CaseSensitive;
+            for (ScanRegion region : pattern.Regions) {
+                const auto r = static_cast<unsigned>(region);
+                info.Regions[r >> 6] |= std::uint64_t{1} << (r & 63);
+            }
+            std::size_t w = 0;
+            while (w < WordSets.size() && WordSets[w].Chars != pattern.WordChars)
+                ++w;
+            if (w == WordSets.size())
+                WordSets.emplace_back(pattern.WordChars);
+            info.Words = &WordSets[w];
+            info.SleepsInWords = info.WholeWord && info.Length > 0
+                && std::all_of(pattern.Text.begin(), pattern.Text.end(), [&](char16_t ch) {
+                       const char16_t lower = foldCase(ch);
+                       const bool letter = lower >= u'a' && lower <= u'z';
+                       if (!info.Words->contains(ch))
+                           return false;
+                       return info.CaseSensitive || !letter
+                           || (info.Words->contains(lower) && info.Words->contains(lower - u'a' + u'A'));
+                   });
+            if (info.Length > 0 && pattern.Text[0] >= 128)
+                StartsWithOther.emplace_back(pattern.Text[0], k);
+        }
+        StartsWith.build(Infos);
+    }
+};
+
 bool TokenMatcher::MapText(std::u16string_view text)
 {
     m_tokenMap.clear();
@@ -240,45 +289,14 @@ bool TokenMatcher::MapText(std::u16string_view text)
     m_tokenMap.assign(length, NoToken);
     const auto count = static_cast<std::uint32_t>(m_patterns.size());
 
-    // Per pass: pattern facts, the distinct word sets, the pattern states, and per region and
-    // first character the patterns it can start (ASCII by table; others from a short list).
-    std::vector<WordSet> wordSets;
-    wordSets.reserve(count);
-    std::vector<PatternInfo> infos(count);
-    std::vector<std::pair<char16_t, std::uint32_t>> startsWithOther;
+    if (!m_passTables.Tables)
+        m_passTables.Tables = std::make_shared<const FastPassTables>(m_patterns);
+    const FastPassTables& tables = *m_passTables.Tables;
+    const std::vector<PatternInfo>& infos = tables.Infos;
+    const auto& startsWithOther = tables.StartsWithOther;
+    const StartTable& startsWith = tables.StartsWith;
     std::vector<std::uint32_t> progress(count, 0);
     std::vector<std::uint8_t> delimiter(count, 1);
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const TokenPattern& pattern = m_patterns[k];
-        PatternInfo& info = infos[k];
-        info.Text = pattern.Text.data();
-        info.Length = static_cast<std::uint32_t>(pattern.Text.size());
-        info.WholeWord = pattern.WholeWord;
-        info.CaseSensitive = pattern.CaseSensitive;
-        for (ScanRegion region : pattern.Regions) {
-            const auto r = static_cast<unsigned>(region);
-            info.Regions[r >> 6] |= std::uint64_t{1} << (r & 63);
-        }
-        std::size_t w = 0;
-        while (w < wordSets.size() && wordSets[w].Chars != pattern.WordChars)
-            ++w;
-        if (w == wordSets.size())
-            wordSets.emplace_back(pattern.WordChars);
-        info.Words = &wordSets[w];
-        info.SleepsInWords = info.WholeWord && info.Length > 0
-            && std::all_of(pattern.Text.begin(), pattern.Text.end(), [&](char16_t ch) {
-                   const char16_t lower = foldCase(ch);
-                   const bool letter = lower >= u'a' && lower <= u'z';
-                   if (!info.Words->contains(ch))
-                       return false;
-                   return info.CaseSensitive || !letter
-                       || (info.Words->contains(lower) && info.Words->contains(lower - u'a' + u'A'));
-               });
-        if (info.Length > 0 && pattern.Text[0] >= 128)
-            startsWithOther.emplace_back(pattern.Text[0], k);
-    }
-    StartTable startsWith;
-    startsWith.build(infos);
 
     // The position each pattern was last stepped at (or reset by the region filter while in
     // progress); a pattern not stepped at i - 1 was idle there.

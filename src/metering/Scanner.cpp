@@ -122,7 +122,9 @@ bool ScanVersion(ScanTools& tools, const SourcePair& pair, bool isCurrent, Langu
         block.Counts = output.Blocks[b];
     }
     metrics->CharSum = static_cast<int32_t>(static_cast<uint32_t>(metrics->CharSum) + static_cast<uint32_t>(output.CharSum));
-    matcher.Reset();
+    // The matcher keeps its patterns, and the tables its pass builds from them, for the next
+    // file of the language: a pass starts every pattern afresh from the starting region that
+    // PrepareVocabulary sets.
     if (!finished)
         return false;
     stateOut = DecideVersionState(*metrics, input.Loaded, input.OtherLoaded, output.UnchangedRuns, output.ChangedRuns);

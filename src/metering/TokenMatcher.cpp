@@ -99,6 +99,7 @@ bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool who
     if (text.empty())
         return false;
     m_vocabulary.reset();
+    m_passTables.Tables.reset();
     TokenPattern pattern;
     pattern.Text = text;
     pattern.Code = code;
@@ -114,6 +115,7 @@ bool TokenMatcher::AddPattern(std::u16string_view text, TokenCode code, bool who
 void TokenMatcher::Reset()
 {
     m_vocabulary.reset();
+    m_passTables.Tables.reset();
     m_patterns.clear();
     m_tokenMap.clear();
     Region = ScanRegion::None;

@@ -6,8 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,22 @@ enum class StepResult : std::uint8_t {
 /// A whole-word pattern that has matched all its characters waits for the next character:
 /// a non-word character confirms it (MatchBefore), a word character breaks it.
 StepResult Step(TokenPattern& pattern, char16_t ch);
+
+struct FastPassTables;
+
+/// The fast pass's tables of the current patterns (FastTokenMatcher.cpp): built at the first
+/// pass, dropped whenever the patterns change, and never carried over to a copy, whose
+/// patterns live elsewhere.
+struct PassTablesCache {
+    PassTablesCache() = default;
+    PassTablesCache(const PassTablesCache&) {}
+    PassTablesCache& operator=(const PassTablesCache&)
+    {
+        Tables.reset();
+        return *this;
+    }
+    std::shared_ptr<const FastPassTables> Tables;
+};
 
 /// Finds the tokens of a language in a text in one pass and maps every text position to
 /// the token that starts there. The pattern list is filled by BuildPatterns().
@@ -115,6 +132,7 @@ private:
     std::u16string m_wordChars{DefaultWordChars};
     std::vector<std::int32_t> m_tokenMap;
     std::optional<LanguageType> m_vocabulary;
+    PassTablesCache m_passTables;
 };
 
 } // namespace qvx

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,6 +155,65 @@ TEST(FastTokenMatcher, EdgeTextsMatchThePlainPass)
     for (LanguageType language : AllLanguages)
         for (std::u16string_view text : texts)
             EXPECT_TRUE(samePass(language, text)) << LanguageName(language);
+}
+
+/// The map, region and pattern states a matcher holds after a pass.
+PassResult stateOf(const TokenMatcher& matcher, bool ok)
+{
+    PassResult result;
+    result.Ok = ok;
+    result.Map = matcher.TokenMap();
+    result.Region = matcher.Region;
+    for (const TokenPattern& pattern : matcher.Patterns())
+        result.States.emplace_back(pattern.Progress, pattern.AfterDelimiter);
+    return result;
+}
+
+bool operator==(const PassResult& a, const PassResult& b)
+{
+    return a.Ok == b.Ok && a.Map == b.Map && a.Region == b.Region && a.States == b.States;
+}
+
+TEST(FastTokenMatcher, AMatcherKeptAcrossTextsAndPatternChangesPassesAsAFreshOne)
+{
+    // The pass keeps tables built from the patterns between texts; a pattern added, a reset, a
+    // new vocabulary and a copy must each give the pass of a matcher built afresh.
+    std::mt19937 random(1216);
+    TokenMatcher kept;
+    kept.SetContext(nullptr, nullptr, DefaultWordChars);
+    const LanguageType languages[] = {LanguageType::C, LanguageType::C, LanguageType::Php, LanguageType::JavaScript};
+    for (int round = 0; round < 12; ++round) {
+        const LanguageType language = languages[round % std::size(languages)];
+        const bool extra = round % 3 == 2;
+        const std::u16string text = generatedText(language, random, 150) + u" zq zqzq";
+
+        TokenMatcher fresh;
+        fresh.SetContext(nullptr, nullptr, DefaultWordChars);
+        BuildPatterns(language, fresh);
+        if (extra)
+            fresh.AddPattern(u"zq", TokenCode::Escape, false, true, ScanRegion::None);
+        const ScanRegion start = fresh.Region;
+        const bool plainOk = fresh.MapTextPlain(text);
+        const PassResult expected = stateOf(fresh, plainOk);
+
+        if (!kept.HoldsVocabulary(language))
+            BuildPatterns(language, kept);
+        if (extra) { // a pattern added after a pass
+            kept.Region = start;
+            kept.MapText(text);
+            kept.AddPattern(u"zq", TokenCode::Escape, false, true, ScanRegion::None);
+        }
+        kept.Region = start;
+        const bool keptOk = kept.MapText(text);
+        EXPECT_TRUE(stateOf(kept, keptOk) == expected) << "round " << round;
+
+        auto copy = std::make_unique<TokenMatcher>(kept);
+        TokenMatcher second(*copy);
+        copy.reset(); // the copy of a copy passes on its own patterns
+        second.Region = start;
+        const bool secondOk = second.MapText(text);
+        EXPECT_TRUE(stateOf(second, secondOk) == expected) << "copy, round " << round;
+    }
 }
 
 TEST(FastTokenMatcher, StopFlagFailsBothPassesAlike)
