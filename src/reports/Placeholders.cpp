@@ -81,9 +81,18 @@ void PlaceholderTable::finish() {
   m_names = std::move(names);
   m_refs = std::move(refs);
   m_longest = 0;
+  m_nameAscii[0] = m_nameAscii[1] = 0;
+  m_nameBeyondAscii = false;
+  m_nameAscii[u'_' >> 6] |= uint64_t{1} << (u'_' & 63);
   for (size_t i = 0; i < m_names.size(); ++i) {
     m_index.emplace(std::u16string_view(m_names[i]), static_cast<int>(i));
     m_longest = std::max(m_longest, m_names[i].size());
+    for (const char16_t ch : m_names[i]) {
+      if (ch < 128)
+        m_nameAscii[ch >> 6] |= uint64_t{1} << (ch & 63);
+      else
+        m_nameBeyondAscii = true;
+    }
   }
 }
 
@@ -157,6 +166,58 @@ size_t substitutePlaceholders(std::u16string& text, const PlaceholderTable& tabl
     }
   }
   return total;
+}
+
+PlaceholderTemplate::PlaceholderTemplate(std::u16string text, const PlaceholderTable& table)
+    : m_text(std::move(text)), m_table(table) {
+  const std::u16string_view view(m_text);
+  const size_t longest = table.longestName();
+  std::unordered_map<int, size_t> distinct;
+  for (size_t p = view.find(u"__"); p != std::u16string_view::npos; p = view.find(u"__", p + 1)) {
+    const size_t length = candidateLength(view, p, longest);
+    if (length == 0) continue;
+    const int index = table.find(view.substr(p, length));
+    if (index < 0) continue;
+    const size_t value = distinct.emplace(index, distinct.size()).first->second;
+    m_occurrences.push_back({p, length, index, value});
+  }
+  m_distinct = distinct.size();
+  size_t end = 0;  // of the last name
+  for (const Occurrence& name : m_occurrences) {
+    const size_t after = name.at + name.length;
+    const bool shares = end > 0 && name.at < end;
+    const bool touchedBefore = name.at > 0 && table.isNameCharacter(view[name.at - 1]);
+    const bool touchedAfter = after < view.size() && table.isNameCharacter(view[after]);
+    if (shares || touchedBefore || touchedAfter) m_apart = false;
+    end = after;
+  }
+}
+
+void PlaceholderTemplate::appendFilled(const PlaceholderValue& value, std::u16string& out) const {
+  if (m_apart) {
+    std::vector<std::u16string> values(m_distinct);
+    std::vector<bool> known(m_distinct, false);
+    bool plain = true;
+    for (const Occurrence& name : m_occurrences) {
+      if (known[name.value]) continue;
+      known[name.value] = true;
+      value(static_cast<size_t>(name.index), values[name.value]);
+      if (values[name.value].find(u"__") != std::u16string::npos) plain = false;
+    }
+    if (plain) {
+      size_t from = 0;
+      for (const Occurrence& name : m_occurrences) {
+        out.append(m_text, from, name.at - from);
+        out.append(values[name.value]);
+        from = name.at + name.length;
+      }
+      out.append(m_text, from, std::u16string::npos);
+      return;
+    }
+  }
+  std::u16string text = m_text;
+  substitutePlaceholders(text, m_table, value);
+  out += text;
 }
 
 size_t substitutePlaceholdersPlain(std::u16string& text, const PlaceholderTable& table,

@@ -100,15 +100,16 @@ bool ReportEngine::expandAllFiles(std::u16string& text, const ReportFileList& fi
   // A begin marker without an end marker is no block at all.
   if (end == std::u16string::npos || end == bodyStart) return false;
 
-  const std::u16string body = text.substr(bodyStart, end - bodyStart);
+  const PlaceholderTable& table = filePlaceholders();
+  const PlaceholderTemplate row(text.substr(bodyStart, end - bodyStart), table);
   std::u16string output;
-  std::u16string copy;
   for (const FileRecord* record : files) {
     if (stopped()) return false;
     if (!record) continue;
-    copy = body;
-    substituteRecord(copy, *record, estimatesFor(*record), utf16);
-    output += copy;
+    const ReportEstimates estimates = estimatesFor(*record);
+    const ValueSource source{&m_inputs, record, &estimates, m_now, utf16, m_escape};
+    row.appendFilled([&](size_t index, std::u16string& out) { appendPlaceholderValue(table.ref(index), source, out); },
+                     output);
   }
   text.replace(begin, end + kAllFilesEnd.size() - begin, output);
   return true;

@@ -89,6 +89,63 @@ TEST(PlaceholderSubstitution, MatchesOnRandomTexts) {
   }
 }
 
+// A template filled once must give what the name-by-name replacement gives for a copy.
+::testing::AssertionResult fillsAsPlain(const std::u16string& text, const PlaceholderTable& table,
+                                        const PlaceholderValue& value) {
+  const PlaceholderTemplate row(text, table);
+  std::u16string filled = u"head:";
+  row.appendFilled(value, filled);
+  std::u16string plain = text;
+  substitutePlaceholdersPlain(plain, table, value);
+  if (filled == u"head:" + plain) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "text \"" << std::string(text.begin(), text.end()) << "\" filled as \""
+                                       << std::string(filled.begin(), filled.end()) << "\"";
+}
+
+TEST(PlaceholderTemplate, FillsAsTheNameByNameReplacement) {
+  const PlaceholderTable table = tableOf(kNames);
+  const PlaceholderValue value = valuesOf(kNames, table);
+  struct Case {
+    std::u16string text;
+    bool apart;
+  };
+  const Case cases[] = {
+      {u"<td>__A__</td><td>__B__</td>", true},
+      {u"__G__,__X_Y__,__G__", true},          // a name twice, at both ends of the text
+      {u"x __C_D__ y", true},                  // an empty value
+      {u"(__E__) (__F__)", true},              // values holding "__" go name by name
+      {u"[__F__]__G__]", true},                // ... here one that would form a name
+      {u"__A__B__", false},                    // two names share underscores
+      {u"__A____B__", false},                  // two names touch
+      {u"X__A__", false},                      // a name character before a name
+      {u"__NTOTAL__C_D___X__", false},         // an empty value would form a longer name
+      {u"no names at all", true},
+      {u"", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceholderTemplate(c.text, table).namesStandApart(), c.apart) << std::string(c.text.begin(), c.text.end());
+    EXPECT_TRUE(fillsAsPlain(c.text, table, value));
+  }
+}
+
+TEST(PlaceholderTemplate, FillsAsTheNameByNameReplacementOnRandomTexts) {
+  const PlaceholderTable table = tableOf(kNames);
+  const PlaceholderValue value = valuesOf(kNames, table);
+  // Name fragments, underscores and characters no name holds, so that both kinds of fill occur.
+  const std::vector<std::u16string> pieces = {u"__", u"_", u"A", u"B", u"C_D", u"E", u"F", u"G", u"H",
+                                              u"X_Y", u"NTOTAL", u"_X", u"Q", u" ", u"<", u",", u"q"};
+  std::mt19937 random(1216);
+  int apart = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+    if (PlaceholderTemplate(text, table).namesStandApart()) ++apart;
+    ASSERT_TRUE(fillsAsPlain(text, table, value));
+  }
+  EXPECT_GT(apart, 1000) << "texts whose names stand apart are among the cases";
+}
+
 TEST(PlaceholderSubstitution, NamesNotInTheTextAreNeverEvaluated) {
   const PlaceholderTable table = tableOf(kNames);
   std::vector<size_t> asked;
