@@ -12,6 +12,7 @@
 #include "foundation/PathText.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +25,16 @@ namespace {
 constexpr const char* kCaption = "Quorvex Pro v2.10";
 constexpr int kExitBadCommandLine = 64;
 constexpr auto kTimerPeriod = std::chrono::milliseconds(300);
+
+/// The analysis threads allocate and free buffers sized by each file. With glibc's defaults,
+/// memory freed at the end of one file is given back to the system and faulted in afresh for
+/// the next; on the JavaScript corpus that cost about 6 % of the run. Freed memory up to these
+/// sizes is kept for reuse instead.
+void keepFreedMemoryForReuse() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // blocks below this come from the heap
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);  // free space at the heap's top kept up to this
+  mallopt(M_TOP_PAD, 16 << 20);          // the heap grows by this much more each time
+}
 
 /// Applies the switches that follow the loading of the "Default" profile, in their order.
 void applySwitches(const qvx::CommandLine& cl, qvx::RunController& controller) {
@@ -120,6 +131,7 @@ int runWindowModule(const qvx::CommandLine& cl, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedMemoryForReuse();
   const qvx::CommandLine cl = qvx::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
     std::fprintf(stderr, "quorvex: %s\n\n%s", cl.error.c_str(), qvx::CommandLineUsage());
