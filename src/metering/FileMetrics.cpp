@@ -1,9 +1,25 @@
 #include "metering/FileMetrics.h"
 
+#include "foundation/BlockPool.h"
+
 #include <algorithm>
 
 namespace qvx {
 namespace {
+
+// Sanitizer builds keep the ordinary allocation, whose blocks the sanitizer can watch.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool PooledRecords = false;
+#else
+constexpr bool PooledRecords = true;
+#endif
+
+// Never destroyed: records may outlive every other static object.
+BlockPool& recordPool()
+{
+    static BlockPool* const pool = new BlockPool(sizeof(FileRecord));
+    return *pool;
+}
 
 /// Adds two signed 32-bit values modulo 2^32, as the record's wrapping sums require.
 std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
@@ -43,6 +59,21 @@ void ClearResults(FileRecord& record)
 {
     clearTimes(record.Current);
     clearTimes(record.Old);
+}
+
+void* FileRecord::operator new(std::size_t size)
+{
+    if (!PooledRecords || size != sizeof(FileRecord))
+        return ::operator new(size);
+    return recordPool().allocate();
+}
+
+void FileRecord::operator delete(void* record, std::size_t size) noexcept
+{
+    if (!PooledRecords || size != sizeof(FileRecord))
+        ::operator delete(record);
+    else
+        recordPool().release(record);
 }
 
 } // namespace qvx

@@ -124,6 +124,10 @@ struct FileRecord {
     FileMetrics Old;                             ///< differential mode only
 
     friend bool operator==(const FileRecord&, const FileRecord&) = default;
+
+    /// A run keeps one record per file: records made with new come from a BlockPool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 };
 
 /// Number of language codes a per-language count can hold.
