@@ -82,6 +82,30 @@ constexpr bool isCommentNoise(char16_t c)
     }
 }
 
+// isCommentNoise for the units below 128 (no other unit is noise), for the loops over runs.
+constexpr std::array<bool, 128> kCommentNoise = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = isCommentNoise(c);
+    return table;
+}();
+constexpr bool isNoiseUnit(char16_t c) { return c < 128 && kCommentNoise[c]; }
+
+// A run of characters of one class is merged into a unit's class once: merging the same class
+// again changes nothing.
+constexpr bool mergeIsIdempotent()
+{
+    for (int a = 0; a <= static_cast<int>(ChangeState::Deleted); ++a) {
+        for (int c = 0; c <= static_cast<int>(ChangeState::Deleted); ++c) {
+            const ChangeState once = MergeClass(static_cast<ChangeState>(a), static_cast<ChangeState>(c));
+            if (MergeClass(once, static_cast<ChangeState>(c)) != once)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(mergeIsIdempotent(), "a run of one class needs one merge");
+
 // Block that holds text of a class; -1 when the class has none.
 int blockOfClass(ChangeState cls)
 {
@@ -148,7 +172,9 @@ using CharTally = SparseCounts;
 
 class Scan {
 public:
-    Scan(const ScanInput& in, ScanOutput& out) : m_in(in), m_out(out) {}
+    // `runs`: quiet runs of characters are taken in bulk (runOf); false walks every character
+    // through the full steps, the reference the bulk path must equal.
+    Scan(const ScanInput& in, ScanOutput& out, bool runs) : m_in(in), m_out(out), m_runs(runs) {}
     bool run();
 
 private:
@@ -165,6 +191,14 @@ private:
     };
 
     void classify(std::size_t pos);
+    std::size_t runOf(std::size_t p, std::size_t end);
+    std::size_t sameClassUntil(std::size_t p, std::size_t end);
+    bool quiet(std::size_t pos) const;
+    std::size_t commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars);
+    std::size_t literalRun(std::size_t p, std::size_t end);
+    std::size_t markupRun(std::size_t p, std::size_t end);
+    std::size_t codeRun(std::size_t p, std::size_t end);
+    void appendStatementText(const char16_t* units, std::size_t count, bool code);
     void markup(const Char& c);
     void code(const Char& c);
     void codeWordsAndStatement(const Char& c);
@@ -192,6 +226,7 @@ private:
 
     const ScanInput& m_in;
     ScanOutput& m_out;
+    const bool m_runs;
 
     uint8_t m_region = Code;
     uint8_t m_prevRegion = Code;
@@ -280,6 +315,23 @@ bool Scan::run()
     for (std::size_t p = 0; p < n; ++p) {
         if (p % kStopPollInterval == 0 && stopFlag && stopFlag->load(std::memory_order_relaxed))
             return false;
+        if (progress && p >= progressAt) {
+            const uint64_t value = (static_cast<uint64_t>(p) * 200 + n) / (2 * n);
+            progress->store(static_cast<int32_t>(value), std::memory_order_relaxed);
+            // First position whose rounded percentage exceeds `value`.
+            progressAt = static_cast<std::size_t>(((2 * value + 1) * n + 199) / 200);
+        }
+        // A quiet run from p is taken in bulk up to the next position that polls the stop flag
+        // or stores the progress; the last character, which ends the text, is never in a run.
+        if (m_runs && m_region == m_prevRegion && !m_skipContinuation) {
+            std::size_t end = std::min(n - 1, (p / kStopPollInterval + 1) * kStopPollInterval);
+            if (progress)
+                end = std::min(end, progressAt);
+            if (const std::size_t q = runOf(p, end); q > p) {
+                p = q - 1;
+                continue;
+            }
+        }
         Char c;
         c.pos = p;
         c.ch = text[p];
@@ -287,12 +339,6 @@ bool Scan::run()
         c.hasNext = !c.atEnd;
         c.next = c.hasNext ? text[p + 1] : 0;
         c.blank = isBlank(c.ch);
-        if (progress && p >= progressAt) {
-            const uint64_t value = (static_cast<uint64_t>(p) * 200 + n) / (2 * n);
-            progress->store(static_cast<int32_t>(value), std::memory_order_relaxed);
-            // First position whose rounded percentage exceeds `value`.
-            progressAt = static_cast<std::size_t>(((2 * value + 1) * n + 199) / 200);
-        }
         if (c.ch == 0)
             break;
         if (!c.blank)
@@ -371,6 +417,246 @@ void Scan::classify(std::size_t pos)
             m_class = ChangeState::New;
     }
     m_prevLabel = label;
+}
+
+// Bulk path. A quiet run is a stretch of characters that the full steps would only count:
+// no token starts in it (its codes are 0 or continuations), it holds no line feed and no 0, the
+// region stays, and every character keeps the current class without an edit point. Each region
+// below adds the run's counts at once; the characters' classes merge once (mergeIsIdempotent).
+// Returns the end of the run taken from p, p itself when none.
+std::size_t Scan::runOf(std::size_t p, std::size_t end)
+{
+    switch (m_region) {
+    case LineComment: return commentRun(p, end, SLCOMMENT_CHARS, HQSLCOMMENT_TEXT_CHARS);
+    case BlockComment: return commentRun(p, end, MLCOMMENT_CHARS, MLCOMMENT_TEXT_CHARS);
+    case StringLit:
+    case CharLit: return literalRun(p, end);
+    case Markup: return markupRun(p, end);
+    case Code: return codeRun(p, end);
+    default: return p;
+    }
+}
+
+// The end of the stretch from p (before `end`) where classify would leave the class as it is
+// and find no edit point; for characters without labels that class is New, set here.
+std::size_t Scan::sameClassUntil(std::size_t p, std::size_t end)
+{
+    const std::size_t labelled = m_in.OtherTextEmpty ? 0 : m_in.Labels.size();
+    if (p >= labelled) {
+        m_class = ChangeState::New;
+        m_editPoint = false;
+        return end;
+    }
+    end = std::min(end, labelled);
+    const int32_t* const labels = m_in.Labels.data();
+    std::size_t q = p;
+    while (q < end) {
+        const int32_t label = labels[q];
+        if (label != -1 && label != 0 && label != m_prevLabel && m_prevLabel != 0)
+            break;
+        ++q;
+    }
+    if (q > p)
+        m_editPoint = false;
+    return q;
+}
+
+// True when no token starts at pos: its code is 0 or the continuation code.
+bool Scan::quiet(std::size_t pos) const
+{
+    if (pos >= m_in.TokenMap.size())
+        return true;
+    const int32_t entry = m_in.TokenMap[pos];
+    if (entry < 0 || static_cast<std::size_t>(entry) >= m_in.Tokens.size())
+        return true;
+    const int32_t code = m_in.Tokens[static_cast<std::size_t>(entry)].Code;
+    return code == 0 || code == Continuation;
+}
+
+std::size_t Scan::commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars)
+{
+    end = sameClassUntil(p, end);
+    const char16_t* const text = m_in.Text.data();
+    uint32_t sum = 0;
+    uint32_t meaningful = 0;
+    char16_t lastNonBlank = 0;
+    std::size_t q = p;
+    for (; q < end; ++q) {
+        const char16_t ch = text[q];
+        if (ch == u'\n' || ch == 0 || !quiet(q))
+            break;
+        sum += ch;
+        if (!isBlank(ch))
+            lastNonBlank = ch;
+        meaningful += isNoiseUnit(ch) ? 0 : 1;
+    }
+    if (q == p)
+        return p;
+    const auto count = static_cast<uint32_t>(q - p);
+    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    m_comment[TOTAL_CHARS] += count;
+    m_comment[chars] += count;
+    if (meaningful > 0) {
+        m_commentHasText = true;
+        m_commentTextRun += meaningful;
+        m_comment[textChars] += meaningful;
+    }
+    if (lastNonBlank != 0) {
+        m_lastNonBlank = lastNonBlank;
+        m_commentTextClass = MergeClass(m_commentTextClass, m_class);
+        m_groupClass = MergeClass(m_groupClass, m_class);
+    }
+    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
+    m_lineChars += count;
+    return q;
+}
+
+std::size_t Scan::literalRun(std::size_t p, std::size_t end)
+{
+    end = sameClassUntil(p, end);
+    const char16_t* const text = m_in.Text.data();
+    uint32_t sum = 0;
+    char16_t lastNonBlank = 0;
+    std::size_t q = p;
+    for (; q < end; ++q) {
+        const char16_t ch = text[q];
+        if (ch == u'\n' || ch == 0 || !quiet(q))
+            break;
+        sum += ch;
+        if (!isBlank(ch))
+            lastNonBlank = ch;
+    }
+    if (q == p)
+        return p;
+    const auto count = static_cast<uint32_t>(q - p);
+    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    m_string[TOTAL_CHARS] += count;
+    m_string[STRING_CHARS] += count;
+    m_stringClass = MergeClass(m_stringClass, m_class);
+    if (lastNonBlank != 0) {
+        m_lastNonBlank = lastNonBlank;
+        m_groupClass = MergeClass(m_groupClass, m_class);
+    }
+    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
+    m_lineChars += count;
+    appendStatementText(text + p, count, false);
+    return q;
+}
+
+std::size_t Scan::markupRun(std::size_t p, std::size_t end)
+{
+    end = sameClassUntil(p, end);
+    const char16_t* const text = m_in.Text.data();
+    uint32_t sum = 0;
+    char16_t lastNonBlank = 0;
+    std::size_t q = p;
+    for (; q < end; ++q) {
+        const char16_t ch = text[q];
+        if (ch == u'\n' || ch == 0 || !quiet(q))
+            break;
+        sum += ch;
+        if (!isBlank(ch))
+            lastNonBlank = ch;
+    }
+    if (q == p)
+        return p;
+    const auto count = static_cast<uint32_t>(q - p);
+    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    m_group[TOTAL_CHARS] += count;
+    m_group[NONCODE_CHARS] += count;
+    if (lastNonBlank != 0) {
+        m_lastNonBlank = lastNonBlank;
+        m_groupClass = MergeClass(m_groupClass, m_class);
+    }
+    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
+    m_lineChars += count;
+    return q;
+}
+
+// Code characters that start no token, word or number and end none, nor a statement or line:
+// the middle of a word or number, the rest of a token, blanks and other characters between
+// tokens. They add TOTAL_CHARS and CODE_CHARS to the group, the word's text, the line's and the
+// statement's characters and the statement text.
+std::size_t Scan::codeRun(std::size_t p, std::size_t end)
+{
+    end = sameClassUntil(p, end);
+    const char16_t* const text = m_in.Text.data();
+    const int32_t* const tokenMap = m_in.TokenMap.data();
+    const std::size_t tokenMapSize = m_in.TokenMap.size();
+    const std::size_t tokenCount = m_in.Tokens.size();
+    const bool inWord = m_inWord;
+    const bool inNumber = m_inNumber;
+    uint32_t sum = 0;
+    uint32_t nonBlank = 0;
+    uint32_t statementChars = 0;
+    char16_t lastNonBlank = 0;
+    std::size_t q = p;
+    for (; q < end; ++q) {
+        const char16_t ch = text[q];
+        if (ch == u'\n' || ch == 0 || isStatementEnd(ch) || (ch == u':' && m_caseLabel))
+            break;
+        // Codes 0 and continuation only; a pattern's entry may carry a case label.
+        const int32_t entry = q < tokenMapSize ? tokenMap[q] : -1;
+        if (entry >= 0 && static_cast<std::size_t>(entry) < tokenCount)
+            break;
+        const char16_t next = text[q + 1];
+        if (inWord) {
+            if (!isWordChar(next))
+                break;
+        } else if (inNumber) {
+            if (!isNumberChar(next))
+                break;
+        } else if (entry != -2 && (isWordStart(ch) || isNumberStart(ch))) {
+            break;
+        }
+        sum += ch;
+        if (!isBlank(ch)) {
+            lastNonBlank = ch;
+            ++nonBlank;
+            if (ch != u'(' && ch != u')')
+                ++statementChars;
+        }
+    }
+    if (q == p)
+        return p;
+    const auto count = static_cast<uint32_t>(q - p);
+    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    m_group[TOTAL_CHARS] += count;
+    m_group[CODE_CHARS] += count;
+    if (inWord && m_wordText.size() < kWordLimit)
+        m_wordText.append(text + p, std::min<std::size_t>(count, kWordLimit - m_wordText.size()));
+    if (nonBlank > 0) {
+        m_lastNonBlank = lastNonBlank;
+        m_lineClass = MergeClass(m_lineClass, m_class);
+        m_lineCodeChars += nonBlank;
+        m_statementClass = MergeClass(m_statementClass, m_class);
+        m_statementChars += statementChars;
+        m_groupClass = MergeClass(m_groupClass, m_class);
+    }
+    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
+    m_lineChars += count;
+    appendStatementText(text + p, count, true);
+    return q;
+}
+
+// The statement text as the tail adds characters to it one by one: blanks become one pending
+// blank, written before the next other character (in code only between two word characters),
+// until the text is full.
+void Scan::appendStatementText(const char16_t* units, std::size_t count, bool code)
+{
+    for (std::size_t i = 0; i < count && m_statementText.size() < kStatementLimit; ++i) {
+        const char16_t ch = units[i];
+        if (isBlank(ch)) {
+            m_pendingBlank = true;
+            continue;
+        }
+        if (m_pendingBlank) {
+            m_pendingBlank = false;
+            if (!code || (!m_statementText.empty() && isWordChar(m_statementText.back()) && isWordChar(ch)))
+                m_statementText.push_back(u' ');
+        }
+        m_statementText.push_back(ch);
+    }
 }
 
 void Scan::markup(const Char& c)
@@ -915,7 +1201,14 @@ void Scan::finish()
 bool ScanText(const ScanInput& input, ScanOutput& output)
 {
     output = ScanOutput{};
-    Scan scan(input, output);
+    Scan scan(input, output, true);
+    return scan.run();
+}
+
+bool ScanTextPlain(const ScanInput& input, ScanOutput& output)
+{
+    output = ScanOutput{};
+    Scan scan(input, output, false);
     return scan.run();
 }
 

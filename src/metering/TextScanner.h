@@ -80,4 +80,9 @@ struct ScanOutput {
 /// the output is then partial.
 bool ScanText(const ScanInput& input, ScanOutput& output);
 
+/// The walk that ScanText must equal: every character through the full per-character steps,
+/// where ScanText takes runs that only add counts (inside comments, literals, markup) in bulk.
+/// Same output, return value, stop polls and progress stores.
+bool ScanTextPlain(const ScanInput& input, ScanOutput& output);
+
 } // namespace qvx
