@@ -36,11 +36,13 @@ constexpr CounterVector TestingTable = weightsOf(Labour::Testing);
 std::uint32_t weighTimes(const CounterVector& counts, const CounterVector& weights, std::uint32_t factor,
                          CounterVector& times)
 {
+    // Most slots of a block count nothing, and a count of 0 weighs 0 exactly.
     for (std::size_t i = 0; i < CounterSlotCount; ++i)
-        times[i] = modelmath::percentOf(weights[i], counts[i]);
+        times[i] = counts[i] == 0 ? 0 : modelmath::percentOf(weights[i], counts[i]);
     if (factor != 100)
         for (std::size_t i = 0; i < FirstMaximum; ++i)
-            times[i] = modelmath::percentOf(times[i], factor);
+            if (times[i] != 0)
+                times[i] = modelmath::percentOf(times[i], factor);
     std::uint32_t sum = 0;
     for (std::uint32_t t : times)
         sum += t;
@@ -93,7 +95,7 @@ void MeasureBlock(MetricsBlock& block, std::uint32_t codingFactor, std::uint32_t
     block.TotalTime = codingTime + debuggingTime + testingTime;
 
     for (std::size_t i = 0; i < FirstMaximum; ++i)
-        block.TimePercents[i] = modelmath::percent(block.Times[i], block.TotalTime);
+        block.TimePercents[i] = block.Times[i] == 0 ? 0 : modelmath::percent(block.Times[i], block.TotalTime);
 
     block.CategoryCounts = Categories(block.Counts);
     block.CategoryTimes = Categories(block.Times);
