@@ -36,6 +36,9 @@ bool AnalyzeFileRecord(Analyzer& analyzer, LanguageType languageOverride, const 
     pair.setTrimWhiteSpace(true);
     pair.setBuildBlocks(true);
     pair.setSortBlocks(true);
+    // The scan of a version whose other side is empty counts every character as new and
+    // reads no labels.
+    pair.setLabelOneSided(false);
     if (!pair.compare(record.Current.Path, record.Old.Path, true))
         return false;
 

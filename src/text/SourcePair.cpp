@@ -210,9 +210,9 @@ void SourcePair::dropResults() {
   m_blockSlot.clear();
 }
 
-void SourcePair::resetResults() {
-  m_currentLabels.assign(m_currentText.size(), 0);
-  m_oldLabels.assign(m_oldText.size(), 0);
+void SourcePair::resetResults(bool sized) {
+  m_currentLabels.assign(sized ? m_currentText.size() : 0, 0);
+  m_oldLabels.assign(sized ? m_oldText.size() : 0, 0);
   m_diffBlocks.clear();
   m_distinct.clear();
   m_blockSlot.clear();
@@ -268,8 +268,9 @@ bool SourcePair::compareTexts(std::u16string currentText, std::u16string oldText
 }
 
 bool SourcePair::runComparison() {
-  resetResults();
-  if (m_currentText.empty() && m_oldText.empty())
+  const bool oneSided = m_currentText.empty() || m_oldText.empty();
+  resetResults(m_labelOneSided || !oneSided);
+  if ((m_currentText.empty() && m_oldText.empty()) || (oneSided && !m_labelOneSided))
     return true;
   if (!splitLines(m_currentText, m_currentLines) || !splitLines(m_oldText, m_oldLines))
     return false;

@@ -43,6 +43,10 @@ public:
   void setIgnoreCase(bool on) { m_ignoreCase = on; }
   void setBuildBlocks(bool on) { m_buildBlocks = on; }
   void setSortBlocks(bool on) { m_sortBlocks = on; }
+  /// With one text empty every character of the other is new. On (the default), such a pair
+  /// is labelled all the same; off, it is only loaded: no lines, labels or blocks, for a caller
+  /// that reads those of two-sided pairs only.
+  void setLabelOneSided(bool on) { m_labelOneSided = on; }
   /// Character comparison by bit-parallel rows (the default) or by the plain window tables;
   /// both give the same labels.
   void setFastComparison(bool on) { m_fastComparison = on; }
@@ -114,7 +118,8 @@ public:
 private:
   bool stopRequested() const;
   void publishProgress(std::int64_t done, std::int64_t total) const;
-  void resetResults();
+  /// Empties the results; the label arrays are sized to the texts unless `sized` is false.
+  void resetResults(bool sized = true);
   void dropResults(); ///< empties the results without allocating
   bool loadAndCompare(const std::string& currentPath, const std::string& oldPath, bool allowMissing);
   bool runComparison();
@@ -152,6 +157,7 @@ private:
   bool m_ignoreCase = false;
   bool m_buildBlocks = false;
   bool m_sortBlocks = false;
+  bool m_labelOneSided = true;
 
   std::int32_t m_labelCounter = 1;
   bool m_inChangedRun = false;

@@ -159,6 +159,22 @@ TEST_F(SourceCompare, OneSideEmptyIsOneWholeBlock) {
   EXPECT_EQ(pair.diffBlocks()[0], deleted);
 }
 
+TEST_F(SourceCompare, OneSidedPairsCanBeLeftUnlabelled) {
+  pair.setLabelOneSided(false);
+  for (const auto& [current, old] : {std::pair<std::string, std::string>{"a = b;\nc;\n", ""}, {"", "q\n"}}) {
+    ASSERT_TRUE(compare(current, old));
+    EXPECT_EQ(pair.currentText().empty(), current.empty()); // loaded all the same
+    EXPECT_EQ(pair.oldText().empty(), old.empty());
+    EXPECT_EQ(pair.currentLabelCount(), 0);
+    EXPECT_EQ(pair.oldLabelCount(), 0);
+    EXPECT_TRUE(pair.diffBlocks().empty());
+  }
+  // A pair with text on both sides is labelled all the same.
+  ASSERT_TRUE(compare("a;\nb;\n", "a;\nc;\n"));
+  EXPECT_EQ(pair.currentLabelCount(), static_cast<std::int32_t>(pair.currentText().size()));
+  EXPECT_EQ(pair.diffBlocks().size(), 1u);
+}
+
 TEST_F(SourceCompare, OneChangedLineInTheMiddle) {
   const std::string old = numberedLines(100);
   const std::string current = numberedLines(100, 50, "int value50 = 351;");
