@@ -573,42 +573,53 @@ std::size_t Scan::markupRun(std::size_t p, std::size_t end)
     return q;
 }
 
-// Code characters that start no token, word or number and end none, nor a statement or line:
-// the middle of a word or number, the rest of a token, blanks and other characters between
-// tokens. They add TOTAL_CHARS and CODE_CHARS to the group, the word's text, the line's and the
-// statement's characters and the statement text.
+// Code characters that start no token nor end a statement or line: words and numbers (the
+// first character of one files the group before it, the last one ends it), the rest of a token,
+// blanks and other characters between tokens. They add TOTAL_CHARS and CODE_CHARS to the group,
+// the word's text, the line's and the statement's characters and the statement text. A run holds
+// at most one word or number start, at its first character, and ends after a word or number end.
 std::size_t Scan::codeRun(std::size_t p, std::size_t end)
 {
     end = sameClassUntil(p, end);
+    if (end == p)
+        return p;
     const char16_t* const text = m_in.Text.data();
     const int32_t* const tokenMap = m_in.TokenMap.data();
     const std::size_t tokenMapSize = m_in.TokenMap.size();
     const std::size_t tokenCount = m_in.Tokens.size();
-    const bool inWord = m_inWord;
-    const bool inNumber = m_inNumber;
+    // Codes 0 and continuation only; a pattern's entry may carry a case label.
+    const auto entryAt = [&](std::size_t pos) { return pos < tokenMapSize ? tokenMap[pos] : -1; };
+    const auto isPattern = [&](int32_t entry) { return entry >= 0 && static_cast<std::size_t>(entry) < tokenCount; };
+
+    const bool wordOrNumber = m_inWord || m_inNumber;
+    bool startsWord = false;
+    bool startsNumber = false;
+    if (!wordOrNumber) {
+        const char16_t ch = text[p];
+        const int32_t entry = entryAt(p);
+        if (!isPattern(entry) && entry != -2) {
+            startsWord = isWordStart(ch);
+            startsNumber = isNumberStart(ch);
+        }
+    }
+    const bool inWord = m_inWord || startsWord;
+    const bool inNumber = m_inNumber || startsNumber;
+
     uint32_t sum = 0;
     uint32_t nonBlank = 0;
     uint32_t statementChars = 0;
     char16_t lastNonBlank = 0;
+    bool ends = false;
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
         if (ch == u'\n' || ch == 0 || isStatementEnd(ch) || (ch == u':' && m_caseLabel))
             break;
-        // Codes 0 and continuation only; a pattern's entry may carry a case label.
-        const int32_t entry = q < tokenMapSize ? tokenMap[q] : -1;
-        if (entry >= 0 && static_cast<std::size_t>(entry) < tokenCount)
+        const int32_t entry = entryAt(q);
+        if (isPattern(entry))
             break;
-        const char16_t next = text[q + 1];
-        if (inWord) {
-            if (!isWordChar(next))
-                break;
-        } else if (inNumber) {
-            if (!isNumberChar(next))
-                break;
-        } else if (entry != -2 && (isWordStart(ch) || isNumberStart(ch))) {
+        if (!inWord && !inNumber && q > p && entry != -2 && (isWordStart(ch) || isNumberStart(ch)))
             break;
-        }
         sum += ch;
         if (!isBlank(ch)) {
             lastNonBlank = ch;
@@ -616,15 +627,47 @@ std::size_t Scan::codeRun(std::size_t p, std::size_t end)
             if (ch != u'(' && ch != u')')
                 ++statementChars;
         }
+        const char16_t next = text[q + 1];
+        if ((inWord && !isWordChar(next)) || (inNumber && !isNumberChar(next))) {
+            ends = true;
+            ++q;
+            break;
+        }
     }
     if (q == p)
         return p;
+
+    if (startsWord || startsNumber) {
+        // The character is a group boundary.
+        fileGroup();
+        m_group.clear();
+        m_groupClass = ChangeState::Unknown;
+        if (startsWord) {
+            m_group[CODE_WORDS] += 1;
+            if (m_inLoop)
+                m_group[LOOP_CODE_WORDS] += 1;
+            m_prevToken = PrevWord;
+            m_wordText.clear();
+            m_inWord = true;
+        } else {
+            m_group[NUMERIC_CONSTANTS] += 1;
+            m_prevToken = PrevNumber;
+            m_inNumber = true;
+        }
+    }
     const auto count = static_cast<uint32_t>(q - p);
     m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
     m_group[TOTAL_CHARS] += count;
     m_group[CODE_CHARS] += count;
     if (inWord && m_wordText.size() < kWordLimit)
         m_wordText.append(text + p, std::min<std::size_t>(count, kWordLimit - m_wordText.size()));
+    if (ends && inWord) {
+        m_inWord = false;
+        if (!(m_in.Keywords && m_in.Keywords->isKeyword(m_wordText)) && m_wordSet.insert(m_wordText))
+            m_group[UNIQUE_CODE_WORDS] += 1;
+    } else if (ends) {
+        m_inNumber = false;
+    }
     if (nonBlank > 0) {
         m_lastNonBlank = lastNonBlank;
         m_lineClass = MergeClass(m_lineClass, m_class);
