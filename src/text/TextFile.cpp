@@ -214,12 +214,17 @@ std::size_t TextFile::writeRaw(const std::string& bytes) {
 }
 
 std::size_t TextFile::writeUnits(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * charSize());
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    if (m_utf16)
-      bytes.push_back(static_cast<char>(c >> 8));
+  // Sized first and filled by index: a loop the compiler turns into vector code (reports run
+  // to megabytes).
+  std::string bytes(text.size() * charSize(), '\0');
+  if (m_utf16) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+  } else {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      bytes[i] = static_cast<char>(text[i] & 0xFF);
   }
   return writeRaw(bytes) / charSize();
 }
