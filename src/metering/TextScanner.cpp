@@ -82,14 +82,24 @@ constexpr bool isCommentNoise(char16_t c)
     }
 }
 
-// isCommentNoise for the units below 128 (no other unit is noise), for the loops over runs.
-constexpr std::array<bool, 128> kCommentNoise = [] {
-    std::array<bool, 128> table{};
-    for (char16_t c = 0; c < 128; ++c)
-        table[c] = isCommentNoise(c);
+// The character sets above for the units below 128, one bit each, for the loops over runs; a
+// unit from 128 on belongs to none of them.
+enum UnitFlag : uint8_t {
+    BlankUnit = 1, WordStartUnit = 2, WordUnit = 4, DigitUnit = 8, NumberUnit = 16, NoiseUnit = 32,
+    LineStopUnit = 64, // line feed and 0: end a run in every region
+    StatementEndUnit = 128,
+};
+constexpr std::array<uint8_t, 128> kUnitFlags = [] {
+    std::array<uint8_t, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        table[c] = static_cast<uint8_t>((isBlank(c) ? BlankUnit : 0) | (isWordStart(c) ? WordStartUnit : 0)
+            | (isWordChar(c) ? WordUnit : 0) | (isNumberStart(c) ? DigitUnit : 0) | (isNumberChar(c) ? NumberUnit : 0)
+            | (isCommentNoise(c) ? NoiseUnit : 0) | (c == u'\n' || c == 0 ? LineStopUnit : 0)
+            | (isStatementEnd(c) ? StatementEndUnit : 0));
+    }
     return table;
 }();
-constexpr bool isNoiseUnit(char16_t c) { return c < 128 && kCommentNoise[c]; }
+constexpr uint8_t unitFlags(char16_t c) { return c < 128 ? kUnitFlags[c] : 0; }
 
 // A run of characters of one class is merged into a unit's class once: merging the same class
 // again changes nothing.
@@ -193,7 +203,7 @@ private:
     void classify(std::size_t pos);
     std::size_t runOf(std::size_t p, std::size_t end);
     std::size_t sameClassUntil(std::size_t p, std::size_t end);
-    bool quiet(std::size_t pos) const;
+    bool quiet(int32_t entry) const;
     std::size_t commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars);
     std::size_t literalRun(std::size_t p, std::size_t end);
     std::size_t markupRun(std::size_t p, std::size_t end);
@@ -426,6 +436,10 @@ void Scan::classify(std::size_t pos)
 // Returns the end of the run taken from p, p itself when none.
 std::size_t Scan::runOf(std::size_t p, std::size_t end)
 {
+    // Runs read the token map directly: none goes past its end (the map covers the text).
+    if (p >= m_in.TokenMap.size())
+        return p;
+    end = std::min(end, m_in.TokenMap.size());
     switch (m_region) {
     case LineComment: return commentRun(p, end, SLCOMMENT_CHARS, HQSLCOMMENT_TEXT_CHARS);
     case BlockComment: return commentRun(p, end, MLCOMMENT_CHARS, MLCOMMENT_TEXT_CHARS);
@@ -461,12 +475,9 @@ std::size_t Scan::sameClassUntil(std::size_t p, std::size_t end)
     return q;
 }
 
-// True when no token starts at pos: its code is 0 or the continuation code.
-bool Scan::quiet(std::size_t pos) const
+// True when the token map entry starts no token: its code is 0 or the continuation code.
+bool Scan::quiet(int32_t entry) const
 {
-    if (pos >= m_in.TokenMap.size())
-        return true;
-    const int32_t entry = m_in.TokenMap[pos];
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_in.Tokens.size())
         return true;
     const int32_t code = m_in.Tokens[static_cast<std::size_t>(entry)].Code;
@@ -477,18 +488,20 @@ std::size_t Scan::commentRun(std::size_t p, std::size_t end, CounterSlot chars, 
 {
     end = sameClassUntil(p, end);
     const char16_t* const text = m_in.Text.data();
+    const int32_t* const tokenMap = m_in.TokenMap.data();
     uint32_t sum = 0;
     uint32_t meaningful = 0;
     char16_t lastNonBlank = 0;
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
-        if (ch == u'\n' || ch == 0 || !quiet(q))
+        const uint8_t flags = unitFlags(ch);
+        if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
             break;
         sum += ch;
-        if (!isBlank(ch))
+        if ((flags & BlankUnit) == 0)
             lastNonBlank = ch;
-        meaningful += isNoiseUnit(ch) ? 0 : 1;
+        meaningful += (flags & NoiseUnit) != 0 ? 0 : 1;
     }
     if (q == p)
         return p;
@@ -515,15 +528,17 @@ std::size_t Scan::literalRun(std::size_t p, std::size_t end)
 {
     end = sameClassUntil(p, end);
     const char16_t* const text = m_in.Text.data();
+    const int32_t* const tokenMap = m_in.TokenMap.data();
     uint32_t sum = 0;
     char16_t lastNonBlank = 0;
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
-        if (ch == u'\n' || ch == 0 || !quiet(q))
+        const uint8_t flags = unitFlags(ch);
+        if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
             break;
         sum += ch;
-        if (!isBlank(ch))
+        if ((flags & BlankUnit) == 0)
             lastNonBlank = ch;
     }
     if (q == p)
@@ -547,15 +562,17 @@ std::size_t Scan::markupRun(std::size_t p, std::size_t end)
 {
     end = sameClassUntil(p, end);
     const char16_t* const text = m_in.Text.data();
+    const int32_t* const tokenMap = m_in.TokenMap.data();
     uint32_t sum = 0;
     char16_t lastNonBlank = 0;
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
-        if (ch == u'\n' || ch == 0 || !quiet(q))
+        const uint8_t flags = unitFlags(ch);
+        if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
             break;
         sum += ch;
-        if (!isBlank(ch))
+        if ((flags & BlankUnit) == 0)
             lastNonBlank = ch;
     }
     if (q == p)
@@ -585,25 +602,22 @@ std::size_t Scan::codeRun(std::size_t p, std::size_t end)
         return p;
     const char16_t* const text = m_in.Text.data();
     const int32_t* const tokenMap = m_in.TokenMap.data();
-    const std::size_t tokenMapSize = m_in.TokenMap.size();
     const std::size_t tokenCount = m_in.Tokens.size();
     // Codes 0 and continuation only; a pattern's entry may carry a case label.
-    const auto entryAt = [&](std::size_t pos) { return pos < tokenMapSize ? tokenMap[pos] : -1; };
     const auto isPattern = [&](int32_t entry) { return entry >= 0 && static_cast<std::size_t>(entry) < tokenCount; };
 
-    const bool wordOrNumber = m_inWord || m_inNumber;
     bool startsWord = false;
     bool startsNumber = false;
-    if (!wordOrNumber) {
-        const char16_t ch = text[p];
-        const int32_t entry = entryAt(p);
-        if (!isPattern(entry) && entry != -2) {
-            startsWord = isWordStart(ch);
-            startsNumber = isNumberStart(ch);
-        }
+    if (!m_inWord && !m_inNumber && !isPattern(tokenMap[p]) && tokenMap[p] != -2) {
+        startsWord = isWordStart(text[p]);
+        startsNumber = isNumberStart(text[p]);
     }
     const bool inWord = m_inWord || startsWord;
     const bool inNumber = m_inNumber || startsNumber;
+    // What the next unit must be for the word or number to go on.
+    const uint8_t goesOn = inWord ? WordUnit : inNumber ? NumberUnit : 0;
+    const uint8_t stops = LineStopUnit | StatementEndUnit;
+    const bool colonStops = m_caseLabel;
 
     uint32_t sum = 0;
     uint32_t nonBlank = 0;
@@ -613,22 +627,22 @@ std::size_t Scan::codeRun(std::size_t p, std::size_t end)
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
-        if (ch == u'\n' || ch == 0 || isStatementEnd(ch) || (ch == u':' && m_caseLabel))
+        const uint8_t flags = unitFlags(ch);
+        if ((flags & stops) != 0 || (ch == u':' && colonStops))
             break;
-        const int32_t entry = entryAt(q);
+        const int32_t entry = tokenMap[q];
         if (isPattern(entry))
             break;
-        if (!inWord && !inNumber && q > p && entry != -2 && (isWordStart(ch) || isNumberStart(ch)))
+        if (goesOn == 0 && q > p && entry != -2 && (flags & (WordStartUnit | DigitUnit)) != 0)
             break;
         sum += ch;
-        if (!isBlank(ch)) {
+        if ((flags & BlankUnit) == 0) {
             lastNonBlank = ch;
             ++nonBlank;
             if (ch != u'(' && ch != u')')
                 ++statementChars;
         }
-        const char16_t next = text[q + 1];
-        if ((inWord && !isWordChar(next)) || (inNumber && !isNumberChar(next))) {
+        if (goesOn != 0 && (unitFlags(text[q + 1]) & goesOn) == 0) {
             ends = true;
             ++q;
             break;
@@ -683,14 +697,18 @@ std::size_t Scan::codeRun(std::size_t p, std::size_t end)
 }
 
 // The statement text as the tail adds characters to it one by one: blanks become one pending
-// blank, written before the next other character (in code only between two word characters),
-// until the text is full.
+// blank, written before the next other character (in code only between two word characters);
+// a character is added while the text is below its limit before it.
 void Scan::appendStatementText(const char16_t* units, std::size_t count, bool code)
 {
-    for (std::size_t i = 0; i < count && m_statementText.size() < kStatementLimit; ++i) {
+    std::size_t i = 0;
+    while (i < count) {
+        if (m_statementText.size() >= kStatementLimit)
+            return;
         const char16_t ch = units[i];
         if (isBlank(ch)) {
             m_pendingBlank = true;
+            ++i;
             continue;
         }
         if (m_pendingBlank) {
@@ -698,7 +716,16 @@ void Scan::appendStatementText(const char16_t* units, std::size_t count, bool co
             if (!code || (!m_statementText.empty() && isWordChar(m_statementText.back()) && isWordChar(ch)))
                 m_statementText.push_back(u' ');
         }
-        m_statementText.push_back(ch);
+        // ch and the other units up to the next blank, each while the text has room before it.
+        std::size_t stretch = i + 1;
+        while (stretch < count && !isBlank(units[stretch]))
+            ++stretch;
+        const std::size_t room = kStatementLimit > m_statementText.size() ? kStatementLimit - m_statementText.size() : 0;
+        const std::size_t take = std::min(stretch - i, std::max<std::size_t>(room, 1));
+        m_statementText.append(units + i, take);
+        if (take < stretch - i)
+            return;
+        i = stretch;
     }
 }
 
