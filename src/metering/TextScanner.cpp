@@ -310,7 +310,13 @@ bool Scan::run()
     // and the stop and progress touched at every character; 41 and 49 MB/s with SparseCounts as
     // an indexed list, TextSet, the stop polled every few thousand characters and the progress
     // stored when it changes (a reader sees the same values); 46 and 51 MB/s with the bit mask
-    // of SparseCounts also serving as the per-character tally.
+    // of SparseCounts also serving as the per-character tally; about 75 and 100 MB/s with quiet
+    // runs taken in bulk (runOf), on a busy machine that gave 26 to 51 for the walk before.
+    // Instructions of the scan over the 10 MB corpus sets with the runs (cachegrind): C 3.24 G
+    // to 1.43 G, Java 2.37 G to 0.84 G, PHP 2.77 G to 1.38 G, JavaScript 2.73 G to 1.33 G.
+    // Leaving out the tries at token starts and line feeds saved 4 %; runs that also take the
+    // line feed at their end, and the character counts kept apart from the tally, saved under
+    // 1 % and were not kept.
     // The input's arrays are read through locals: the compiler cannot tell that the stores to
     // the counts leave the input alone, and would load them afresh for every character.
     const std::size_t n = m_in.Text.size();
@@ -333,7 +339,10 @@ bool Scan::run()
         }
         // A quiet run from p is taken in bulk up to the next position that polls the stop flag
         // or stores the progress; the last character, which ends the text, is never in a run.
-        if (m_runs && m_region == m_prevRegion && !m_skipContinuation) {
+        // Most tries that would fail at once are left out here: where a token starts, a run
+        // would not, and a line feed ends its line in the tail.
+        if (m_runs && m_region == m_prevRegion && !m_skipContinuation && p < tokenMapSize
+            && (tokenMap[p] < 0 || static_cast<std::size_t>(tokenMap[p]) >= tokenCount) && text[p] != u'\n') {
             std::size_t end = std::min(n - 1, (p / kStopPollInterval + 1) * kStopPollInterval);
             if (progress)
                 end = std::min(end, progressAt);

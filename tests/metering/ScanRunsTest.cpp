@@ -239,6 +239,8 @@ TEST_F(ScanRuns, LiteralsGiveTheCountsOfTheFullSteps)
         {"a literal past the statement text limit", Lang::C,
          u"s = \"" + Repeat(u"word and blank ", 400) + u"\";\ns = \"" + Repeat(u"word and blank ", 400) + u"\";\n",
          std::nullopt},
+        {"literals left open across lines", Lang::C,
+         Repeat(u"s = \"open literal\nnext line\";\nc = 'a b\nx';\n", 100), std::nullopt},
         {"JavaScript literals", Lang::JavaScript,
          Repeat(u"var s = 'it\\'s' + \"a \\\"b\\\"\" + `tpl ${x}`;\nif (a) { b(); }\n", 200), std::nullopt},
         {"PHP here-document", Lang::Php, u"<?php\n$x = <<<EOT\nbody text\n  more\nEOT;\n$y = 1;\n?>\n", std::nullopt},
