@@ -102,11 +102,14 @@ void FileAnalysisPool::work(int thread) {
     } catch (const std::bad_alloc&) {
       analysed = false;
     }
+    bool awaited = false;
     {
       std::lock_guard lock(m_lock);
       m_states[index] = analysed ? State::Analysed : State::Failed;
+      awaited = index == m_awaited;
     }
-    m_changed.notify_all();
+    // Only the file the run waits for wakes it: a wake-up per file cost a system call each.
+    if (awaited) m_changed.notify_all();
   }
   // The run may be waiting for a file no thread will take any more.
   {
@@ -134,7 +137,9 @@ FileAnalysisPool::Outcome FileAnalysisPool::wait(std::size_t index, std::atomic<
     }
     if (state == State::Waiting && m_liveThreads == 0) return Outcome::Failed;  // no analyser could be built
     if (state == State::Running) progress = m_progress[static_cast<std::size_t>(m_threadOf[index])].load();
+    m_awaited = index;
     m_changed.wait_for(lock, kPollPeriod);
+    m_awaited = kNone;
   }
 }
 

@@ -75,6 +75,8 @@ class FileAnalysisPool {
   std::vector<State> m_states;       // guarded by m_lock
   std::vector<int> m_threadOf;       // guarded by m_lock: the thread analysing each file
   std::size_t m_liveThreads = 0;     // guarded by m_lock: threads still taking files
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t m_awaited = kNone;     // guarded by m_lock: the file the run waits for, if any
   std::vector<std::thread> m_threads;
 };
 
