@@ -104,6 +104,7 @@ public:
   struct DistinctSlot {
     std::int32_t block = 0; ///< index into diffBlocks()
     std::int32_t duplicates = 0;
+    friend bool operator==(const DistinctSlot&, const DistinctSlot&) = default;
   };
   /// The distinct blocks, ordered by current length, old length, current hash,
   /// old hash.
