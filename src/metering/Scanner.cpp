@@ -2,6 +2,7 @@
 
 #include "metering/FileMetrics.h"
 #include "metering/KeywordSet.h"
+#include "metering/ScanLookups.h"
 #include "metering/TextScanner.h"
 #include "metering/TokenMatcher.h"
 #include "metering/VersionState.h"
@@ -13,56 +14,6 @@
 namespace qvx {
 
 namespace {
-
-class PairChanges final : public ChangeLabelLookup {
-public:
-    PairChanges(const SourcePair& pair, bool isCurrent) : m_pair(pair), m_isCurrent(isCurrent) {}
-
-    bool duplicateCount(int32_t label, uint32_t& count) const override
-    {
-        const auto duplicates = m_pair.duplicateCount(label);
-        if (!duplicates)
-            return false;
-        count = static_cast<uint32_t>(*duplicates);
-        return true;
-    }
-
-    bool otherSideLength(int32_t label, int32_t& length) const override
-    {
-        const auto block = m_pair.findBlock(label);
-        if (!block)
-            return false;
-        length = m_isCurrent ? block->oldLength : block->currentLength;
-        return true;
-    }
-
-private:
-    const SourcePair& m_pair;
-    bool m_isCurrent;
-};
-
-class KeywordsOf final : public KeywordLookup {
-public:
-    explicit KeywordsOf(const KeywordSet& keywords) : m_keywords(keywords) {}
-    bool isKeyword(std::u16string_view word) const override { return m_keywords.Contains(word); }
-
-private:
-    const KeywordSet& m_keywords;
-};
-
-// The closing identifier of a here-document, matched like any plain, case-sensitive token.
-class HereDocPattern final : public HereDocMatcher {
-public:
-    void start(std::u16string_view closer) override
-    {
-        m_pattern = TokenPattern{};
-        m_pattern.Text.assign(closer);
-    }
-    bool step(char16_t ch) override { return Step(m_pattern, ch) != StepResult::NoMatch; }
-
-private:
-    TokenPattern m_pattern;
-};
 
 bool stopRequested(const ScanTools& tools)
 {
@@ -91,10 +42,7 @@ bool ScanVersion(ScanTools& tools, const SourcePair& pair, bool isCurrent, Langu
         return false;
     }
 
-    std::vector<ScanToken> tokens;
-    tokens.reserve(matcher.Patterns().size());
-    for (const TokenPattern& pattern : matcher.Patterns())
-        tokens.push_back({static_cast<int32_t>(pattern.Code), pattern.Text == u"case" || pattern.Text == u"default"});
+    const std::vector<ScanToken> tokens = ScanTokensOf(matcher);
 
     const PairChanges changes(pair, isCurrent);
     const KeywordsOf keywords(tools.Keywords);

@@ -4,6 +4,7 @@
 
 #include "FuzzFiles.h"
 #include "metering/KeywordSet.h"
+#include "metering/ScanLookups.h"
 #include "metering/TextScanner.h"
 #include "metering/TokenMatcher.h"
 #include "metering/Vocabulary.h"
@@ -30,50 +31,6 @@ std::u16string unitsOf(const std::string& bytes)
 }
 
 constexpr std::uint8_t LanguageCodes[] = {0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-
-class PairChanges final : public ChangeLabelLookup {
-public:
-    explicit PairChanges(const SourcePair& pair) : m_pair(pair) {}
-    bool duplicateCount(int32_t label, uint32_t& count) const override
-    {
-        const auto duplicates = m_pair.duplicateCount(label);
-        if (duplicates)
-            count = static_cast<uint32_t>(*duplicates);
-        return duplicates.has_value();
-    }
-    bool otherSideLength(int32_t label, int32_t& length) const override
-    {
-        const auto block = m_pair.findBlock(label);
-        if (block)
-            length = block->oldLength;
-        return block.has_value();
-    }
-
-private:
-    const SourcePair& m_pair;
-};
-
-class Keywords final : public KeywordLookup {
-public:
-    explicit Keywords(const KeywordSet& set) : m_set(set) {}
-    bool isKeyword(std::u16string_view word) const override { return m_set.Contains(word); }
-
-private:
-    const KeywordSet& m_set;
-};
-
-class HereDocPattern final : public HereDocMatcher {
-public:
-    void start(std::u16string_view closer) override
-    {
-        m_pattern = TokenPattern{};
-        m_pattern.Text.assign(closer);
-    }
-    bool step(char16_t ch) override { return Step(m_pattern, ch) != StepResult::NoMatch; }
-
-private:
-    TokenPattern m_pattern;
-};
 
 } // namespace
 
@@ -107,12 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PrepareVocabulary(language, matcher, keywordSet);
     if (!matcher.MapText(text))
         return 0;
-    std::vector<ScanToken> tokens;
-    for (const TokenPattern& pattern : matcher.Patterns())
-        tokens.push_back({static_cast<int32_t>(pattern.Code), pattern.Text == u"case" || pattern.Text == u"default"});
+    const std::vector<ScanToken> tokens = ScanTokensOf(matcher);
 
-    const PairChanges changes(pair);
-    const Keywords keywords(keywordSet);
+    const PairChanges changes(pair, true);
+    const KeywordsOf keywords(keywordSet);
     HereDocPattern hereDoc;
     std::atomic<std::int32_t> progress{-1};
     ScanInput input;

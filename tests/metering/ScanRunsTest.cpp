@@ -4,6 +4,7 @@
 // line ends, tokens, edit points, the statement text limit and the poll and progress positions.
 
 #include "metering/KeywordSet.h"
+#include "metering/ScanLookups.h"
 #include "metering/TextScanner.h"
 #include "metering/TokenMatcher.h"
 #include "metering/Vocabulary.h"
@@ -39,41 +40,6 @@ std::u16string ReadFixture(const char* name)
     EXPECT_FALSE(bytes.empty()) << name;
     return std::u16string(bytes.begin(), bytes.end());
 }
-
-class PairChanges final : public ChangeLabelLookup {
-public:
-    explicit PairChanges(const SourcePair& pair) : m_pair(pair) {}
-    bool duplicateCount(int32_t label, uint32_t& count) const override
-    {
-        const auto duplicates = m_pair.duplicateCount(label);
-        if (duplicates)
-            count = static_cast<uint32_t>(*duplicates);
-        return duplicates.has_value();
-    }
-    bool otherSideLength(int32_t label, int32_t& length) const override
-    {
-        const auto block = m_pair.findBlock(label);
-        if (block)
-            length = block->oldLength;
-        return block.has_value();
-    }
-
-private:
-    const SourcePair& m_pair;
-};
-
-class HereDocPattern final : public HereDocMatcher {
-public:
-    void start(std::u16string_view closer) override
-    {
-        m_pattern = TokenPattern{};
-        m_pattern.Text.assign(closer);
-    }
-    bool step(char16_t ch) override { return Step(m_pattern, ch) != StepResult::NoMatch; }
-
-private:
-    TokenPattern m_pattern;
-};
 
 // Answers the keyword question at every word end, notes the progress value seen there, and sets
 // the stop flag at the word end chosen.
@@ -148,8 +114,7 @@ protected:
         prepared.Labelled = c.Normalize;
         PrepareVocabulary(c.Language, prepared.Matcher, prepared.Keywords);
         EXPECT_TRUE(prepared.Matcher.MapText(prepared.Text));
-        for (const TokenPattern& pattern : prepared.Matcher.Patterns())
-            prepared.Tokens.push_back({static_cast<int32_t>(pattern.Code), pattern.Text == u"case" || pattern.Text == u"default"});
+        prepared.Tokens = ScanTokensOf(prepared.Matcher);
     }
 
     // Scans the current version of the case, stopping at the given word end (0: never).
@@ -158,7 +123,7 @@ protected:
         std::atomic<bool> stop{false};
         std::atomic<int32_t> progress{-1};
         const WatchingKeywords watching(prepared.Keywords, stop, progress, stopAtWord);
-        const PairChanges changes(prepared.Pair);
+        const PairChanges changes(prepared.Pair, true);
         HereDocPattern hereDoc;
         ScanInput input;
         input.Text = prepared.Text;
