@@ -204,6 +204,17 @@ private:
     std::size_t runOf(std::size_t p, std::size_t end);
     std::size_t sameClassUntil(std::size_t p, std::size_t end);
     bool quiet(int32_t entry) const;
+    // Quiet units from p on (no line stop, no token start), up to `end`, and what they sum to.
+    struct Stretch {
+        std::size_t End = 0;
+        uint32_t Sum = 0;
+        char16_t LastNonBlank = 0;
+        uint32_t Meaningful = 0; // units that are no comment noise, when counted
+    };
+    template <bool CountMeaningful>
+    Stretch quietStretch(std::size_t p, std::size_t end) const;
+    // What a comment, literal or markup run adds besides its region's counts.
+    void addStretch(const Stretch& stretch, uint32_t count);
     std::size_t commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars);
     std::size_t literalRun(std::size_t p, std::size_t end);
     std::size_t markupRun(std::size_t p, std::size_t end);
@@ -493,110 +504,82 @@ bool Scan::quiet(int32_t entry) const
     return code == 0 || code == Continuation;
 }
 
-std::size_t Scan::commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars)
+template <bool CountMeaningful>
+Scan::Stretch Scan::quietStretch(std::size_t p, std::size_t end) const
 {
-    end = sameClassUntil(p, end);
     const char16_t* const text = m_in.Text.data();
     const int32_t* const tokenMap = m_in.TokenMap.data();
-    uint32_t sum = 0;
-    uint32_t meaningful = 0;
-    char16_t lastNonBlank = 0;
+    Stretch stretch;
     std::size_t q = p;
     for (; q < end; ++q) {
         const char16_t ch = text[q];
         const uint8_t flags = unitFlags(ch);
         if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
             break;
-        sum += ch;
+        stretch.Sum += ch;
         if ((flags & BlankUnit) == 0)
-            lastNonBlank = ch;
-        meaningful += (flags & NoiseUnit) != 0 ? 0 : 1;
+            stretch.LastNonBlank = ch;
+        if constexpr (CountMeaningful)
+            stretch.Meaningful += (flags & NoiseUnit) != 0 ? 0 : 1;
     }
-    if (q == p)
-        return p;
-    const auto count = static_cast<uint32_t>(q - p);
-    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
-    m_comment[TOTAL_CHARS] += count;
-    m_comment[chars] += count;
-    if (meaningful > 0) {
-        m_commentHasText = true;
-        m_commentTextRun += meaningful;
-        m_comment[textChars] += meaningful;
-    }
-    if (lastNonBlank != 0) {
-        m_lastNonBlank = lastNonBlank;
-        m_commentTextClass = MergeClass(m_commentTextClass, m_class);
+    stretch.End = q;
+    return stretch;
+}
+
+void Scan::addStretch(const Stretch& stretch, uint32_t count)
+{
+    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + stretch.Sum);
+    if (stretch.LastNonBlank != 0) {
+        m_lastNonBlank = stretch.LastNonBlank;
         m_groupClass = MergeClass(m_groupClass, m_class);
     }
     m_anyLineClass = MergeClass(m_anyLineClass, m_class);
     m_lineChars += count;
-    return q;
+}
+
+std::size_t Scan::commentRun(std::size_t p, std::size_t end, CounterSlot chars, CounterSlot textChars)
+{
+    const Stretch stretch = quietStretch<true>(p, sameClassUntil(p, end));
+    if (stretch.End == p)
+        return p;
+    const auto count = static_cast<uint32_t>(stretch.End - p);
+    m_comment[TOTAL_CHARS] += count;
+    m_comment[chars] += count;
+    if (stretch.Meaningful > 0) {
+        m_commentHasText = true;
+        m_commentTextRun += stretch.Meaningful;
+        m_comment[textChars] += stretch.Meaningful;
+    }
+    if (stretch.LastNonBlank != 0)
+        m_commentTextClass = MergeClass(m_commentTextClass, m_class);
+    addStretch(stretch, count);
+    return stretch.End;
 }
 
 std::size_t Scan::literalRun(std::size_t p, std::size_t end)
 {
-    end = sameClassUntil(p, end);
-    const char16_t* const text = m_in.Text.data();
-    const int32_t* const tokenMap = m_in.TokenMap.data();
-    uint32_t sum = 0;
-    char16_t lastNonBlank = 0;
-    std::size_t q = p;
-    for (; q < end; ++q) {
-        const char16_t ch = text[q];
-        const uint8_t flags = unitFlags(ch);
-        if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
-            break;
-        sum += ch;
-        if ((flags & BlankUnit) == 0)
-            lastNonBlank = ch;
-    }
-    if (q == p)
+    const Stretch stretch = quietStretch<false>(p, sameClassUntil(p, end));
+    if (stretch.End == p)
         return p;
-    const auto count = static_cast<uint32_t>(q - p);
-    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    const auto count = static_cast<uint32_t>(stretch.End - p);
     m_string[TOTAL_CHARS] += count;
     m_string[STRING_CHARS] += count;
     m_stringClass = MergeClass(m_stringClass, m_class);
-    if (lastNonBlank != 0) {
-        m_lastNonBlank = lastNonBlank;
-        m_groupClass = MergeClass(m_groupClass, m_class);
-    }
-    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
-    m_lineChars += count;
-    appendStatementText(text + p, count, false);
-    return q;
+    addStretch(stretch, count);
+    appendStatementText(m_in.Text.data() + p, count, false);
+    return stretch.End;
 }
 
 std::size_t Scan::markupRun(std::size_t p, std::size_t end)
 {
-    end = sameClassUntil(p, end);
-    const char16_t* const text = m_in.Text.data();
-    const int32_t* const tokenMap = m_in.TokenMap.data();
-    uint32_t sum = 0;
-    char16_t lastNonBlank = 0;
-    std::size_t q = p;
-    for (; q < end; ++q) {
-        const char16_t ch = text[q];
-        const uint8_t flags = unitFlags(ch);
-        if ((flags & LineStopUnit) != 0 || !quiet(tokenMap[q]))
-            break;
-        sum += ch;
-        if ((flags & BlankUnit) == 0)
-            lastNonBlank = ch;
-    }
-    if (q == p)
+    const Stretch stretch = quietStretch<false>(p, sameClassUntil(p, end));
+    if (stretch.End == p)
         return p;
-    const auto count = static_cast<uint32_t>(q - p);
-    m_out.CharSum = static_cast<int32_t>(static_cast<uint32_t>(m_out.CharSum) + sum);
+    const auto count = static_cast<uint32_t>(stretch.End - p);
     m_group[TOTAL_CHARS] += count;
     m_group[NONCODE_CHARS] += count;
-    if (lastNonBlank != 0) {
-        m_lastNonBlank = lastNonBlank;
-        m_groupClass = MergeClass(m_groupClass, m_class);
-    }
-    m_anyLineClass = MergeClass(m_anyLineClass, m_class);
-    m_lineChars += count;
-    return q;
+    addStretch(stretch, count);
+    return stretch.End;
 }
 
 // Code characters that start no token nor end a statement or line: words and numbers (the
