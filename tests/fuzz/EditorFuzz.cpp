@@ -15,21 +15,12 @@
 
 namespace {
 
-std::u16string unitsOf(const std::string& bytes)
-{
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    return units;
-}
-
 void document(FuzzedDataProvider& in, const qvx::fuzz::ScratchFolder& folder)
 {
     using namespace qvx;
-    const std::u16string section = unitsOf(in.ConsumeRandomLengthString(16));
-    const std::u16string key = unitsOf(in.ConsumeRandomLengthString(16));
-    const std::u16string newValue = unitsOf(in.ConsumeRandomLengthString(32));
+    const std::u16string section = fuzz::unitsOf(in.ConsumeRandomLengthString(16));
+    const std::u16string key = fuzz::unitsOf(in.ConsumeRandomLengthString(16));
+    const std::u16string newValue = fuzz::unitsOf(in.ConsumeRandomLengthString(32));
     const int keyIndex = in.ConsumeIntegralInRange(-1, 8);
     const bool trim = in.ConsumeBool();
     const bool properties = in.ConsumeBool();
@@ -75,10 +66,10 @@ void rows(FuzzedDataProvider& in)
     context.indents = in.ConsumeIntegralInRange(0, 4);
     context.titlesOnLeft = in.ConsumeBool();
     context.programFolder = "/nonexistent/";
-    const std::u16string section = unitsOf(in.ConsumeRandomLengthString(16));
-    const std::u16string key = unitsOf(in.ConsumeRandomLengthString(16));
-    const std::u16string value = unitsOf(in.ConsumeRandomLengthString(64));
-    const std::u16string description = unitsOf(in.ConsumeRemainingBytesAsString());
+    const std::u16string section = fuzz::unitsOf(in.ConsumeRandomLengthString(16));
+    const std::u16string key = fuzz::unitsOf(in.ConsumeRandomLengthString(16));
+    const std::u16string value = fuzz::unitsOf(in.ConsumeRandomLengthString(64));
+    const std::u16string description = fuzz::unitsOf(in.ConsumeRemainingBytesAsString());
     ListRow described;
     DescribeRow(section, key, value, description, described, context);
     valueToWrite(described, context.separator);

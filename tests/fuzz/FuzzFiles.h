@@ -1,6 +1,6 @@
 #pragma once
-// A private scratch folder for fuzz targets that work on files: one per process,
-// under TMPDIR (or /tmp), removed at exit.
+// What the fuzz targets share: a private scratch folder for those that work on files (one per
+// process, under TMPDIR or /tmp, removed at exit), file and text helpers, and the failure.
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +45,16 @@ inline std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The input's bytes as UTF-16LE units, an odd last byte left out.
+inline std::u16string unitsOf(const std::string& bytes)
+{
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return units;
 }
 
 /// Aborts with a message so that libFuzzer records the input as a crash.

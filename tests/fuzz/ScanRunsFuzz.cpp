@@ -21,15 +21,6 @@ namespace {
 
 using namespace qvx;
 
-std::u16string unitsOf(const std::string& bytes)
-{
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    return units;
-}
-
 constexpr std::uint8_t LanguageCodes[] = {0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 
 } // namespace
@@ -40,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto language = static_cast<LanguageType>(
         LanguageCodes[in.ConsumeIntegralInRange<std::size_t>(0, std::size(LanguageCodes) - 1)]);
     const bool differential = in.ConsumeBool();
-    std::u16string old = differential ? unitsOf(in.ConsumeRandomLengthString(size)) : std::u16string();
-    std::u16string text = unitsOf(in.ConsumeRemainingBytesAsString());
+    std::u16string old = differential ? fuzz::unitsOf(in.ConsumeRandomLengthString(size)) : std::u16string();
+    std::u16string text = fuzz::unitsOf(in.ConsumeRemainingBytesAsString());
 
     // A compared pair is normalised as the loader leaves it; a text alone goes as it is, with
     // any units, a 0 among them.

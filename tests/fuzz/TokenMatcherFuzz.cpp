@@ -13,15 +13,6 @@
 
 namespace {
 
-std::u16string unitsOf(const std::string& bytes)
-{
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    return units;
-}
-
 constexpr std::uint8_t Regions[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
 
 qvx::ScanRegion regionOf(FuzzedDataProvider& in)
@@ -44,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BuildPatterns(language, matcher);
     } else {
         if (in.ConsumeBool())
-            matcher.SetWordChars(unitsOf(in.ConsumeRandomLengthString(32)));
+            matcher.SetWordChars(fuzz::unitsOf(in.ConsumeRandomLengthString(32)));
         const int count = in.ConsumeIntegralInRange(0, 6);
         for (int i = 0; i < count; ++i) {
-            const std::u16string text = unitsOf(in.ConsumeRandomLengthString(16));
+            const std::u16string text = fuzz::unitsOf(in.ConsumeRandomLengthString(16));
             const auto region = regionOf(in);
             const auto target = regionOf(in);
             const bool wholeWord = in.ConsumeBool();
@@ -56,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         matcher.Region = regionOf(in);
     }
-    const std::u16string text = unitsOf(in.ConsumeRemainingBytesAsString());
+    const std::u16string text = fuzz::unitsOf(in.ConsumeRemainingBytesAsString());
     TokenMatcher plain = matcher;
     const bool mapped = matcher.MapText(text);
     if (plain.MapTextPlain(text) != mapped)
