@@ -195,12 +195,13 @@ PlaceholderTemplate::PlaceholderTemplate(std::u16string text, const PlaceholderT
 
 void PlaceholderTemplate::appendFilled(const PlaceholderValue& value, std::u16string& out) const {
   if (m_apart) {
+    // The distinct names are numbered in the order they first occur.
     std::vector<std::u16string> values(m_distinct);
-    std::vector<bool> known(m_distinct, false);
+    size_t computed = 0;
     bool plain = true;
     for (const Occurrence& name : m_occurrences) {
-      if (known[name.value]) continue;
-      known[name.value] = true;
+      if (name.value != computed) continue;
+      ++computed;
       value(static_cast<size_t>(name.index), values[name.value]);
       if (values[name.value].find(u"__") != std::u16string::npos) plain = false;
     }

@@ -75,11 +75,17 @@ void ReportEngine::substituteProjectPlain(std::u16string& text, const ReportEsti
 
 void ReportEngine::substituteRecord(std::u16string& text, const FileRecord& record,
                                     const ReportEstimates& estimates, bool utf16) const {
+  const PlaceholderTemplate row(std::move(text), filePlaceholders());
+  text.clear();
+  appendRecord(row, record, estimates, utf16, text);
+}
+
+void ReportEngine::appendRecord(const PlaceholderTemplate& row, const FileRecord& record,
+                                const ReportEstimates& estimates, bool utf16, std::u16string& out) const {
   const PlaceholderTable& table = filePlaceholders();
   const ValueSource source{&m_inputs, &record, &estimates, m_now, utf16, m_escape};
-  substitutePlaceholders(text, table, [&](size_t index, std::u16string& out) {
-    appendPlaceholderValue(table.ref(index), source, out);
-  });
+  row.appendFilled([&](size_t index, std::u16string& value) { appendPlaceholderValue(table.ref(index), source, value); },
+                   out);
 }
 
 void ReportEngine::substituteRecordPlain(std::u16string& text, const FileRecord& record,
@@ -100,16 +106,11 @@ bool ReportEngine::expandAllFiles(std::u16string& text, const ReportFileList& fi
   // A begin marker without an end marker is no block at all.
   if (end == std::u16string::npos || end == bodyStart) return false;
 
-  const PlaceholderTable& table = filePlaceholders();
-  const PlaceholderTemplate row(text.substr(bodyStart, end - bodyStart), table);
+  const PlaceholderTemplate row(text.substr(bodyStart, end - bodyStart), filePlaceholders());
   std::u16string output;
   for (const FileRecord* record : files) {
     if (stopped()) return false;
-    if (!record) continue;
-    const ReportEstimates estimates = estimatesFor(*record);
-    const ValueSource source{&m_inputs, record, &estimates, m_now, utf16, m_escape};
-    row.appendFilled([&](size_t index, std::u16string& out) { appendPlaceholderValue(table.ref(index), source, out); },
-                     output);
+    if (record) appendRecord(row, *record, estimatesFor(*record), utf16, output);
   }
   text.replace(begin, end + kAllFilesEnd.size() - begin, output);
   return true;

@@ -4,6 +4,7 @@
 
 #include "foundation/Stamps.h"
 #include "reports/ModelText.h"
+#include "reports/Placeholders.h"
 #include "reports/ReportValues.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ class ReportEngine {
   /// The block between "__ALLFILES_BEGIN__" and "__ALLFILES_END__" once per file.
   /// False (text unchanged) without a complete, non-empty block, or when stopped.
   bool expandAllFiles(std::u16string& text, const ReportFileList& files, bool utf16) const;
-  /// The "__F_" names of one record.
+  /// The "__F_" names of one record, as a row of the per-file block is filled.
   void substituteRecord(std::u16string& text, const FileRecord& record,
                         const ReportEstimates& estimates, bool utf16) const;
 
@@ -87,6 +88,9 @@ class ReportEngine {
 
  private:
   bool stopped() const { return m_stop && m_stop(); }
+  /// Appends `row` filled with the "__F_" names of one record.
+  void appendRecord(const PlaceholderTemplate& row, const FileRecord& record, const ReportEstimates& estimates,
+                    bool utf16, std::u16string& out) const;
 
   ReportInputs m_inputs;
   StopRequest m_stop;
